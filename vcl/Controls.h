@@ -1,0 +1,306 @@
+// Controls: windowless (graphic) and windowed, child order, bounds, painting and the one message path.
+#pragma once
+
+#include "Graphics.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+class TWinControl;
+
+enum TControlStyleFlag : unsigned {
+    csAcceptsControls = 1,
+    csCaptureMouse = 2,
+    csClickEvents = 4,
+    csOpaque = 8,
+    csReplicatable = 16,
+    csDoubleClicks = 32,
+    csSetCaption = 64,
+};
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+
+using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+    const char* ClassName() const override { return "TControl"; }
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* parent);
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int value) { SetBounds(value, FTop, FWidth, FHeight); }
+    void SetTop(int value) { SetBounds(FLeft, value, FWidth, FHeight); }
+    void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
+    void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return TRect::Bounds(FLeft, FTop, FWidth, FHeight); }
+    virtual TRect ClientRect() const { return TRect{0, 0, FWidth, FHeight}; }
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign align);
+    unsigned Anchors() const { return FAnchors; }
+    void SetAnchors(unsigned anchors) { FAnchors = anchors; }
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
+
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool value);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool value);
+    TFont& Font() { return FFont; }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool value);
+
+    std::string Caption() const { return GetText(); }
+    void SetCaption(const std::string& value) { SetText(value); }
+    virtual std::string GetText() const { return FText; }
+    virtual void SetText(const std::string& value);
+
+    unsigned ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(unsigned style) { FControlStyle = style; }
+    void IncludeStyle(unsigned flag) { FControlStyle |= flag; }
+    void ExcludeStyle(unsigned flag) { FControlStyle &= ~flag; }
+
+    bool ShowHint = false;
+    bool ParentShowHint = true;
+    std::string Hint;
+
+    // Sends a message straight to this control's WndProc and returns its result.
+    LRESULT Perform(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    virtual void WndProc(TMessage& message);
+
+    virtual void Invalidate();
+    // Paints whatever is pending now.
+    virtual void Update();
+    void Repaint();
+
+    virtual TPoint ClientToScreen(TPoint p) const;
+    TPoint ScreenToClient(TPoint p) const;
+    void BringToFront();
+    void SendToBack();
+    bool MouseCapture() const;
+    void SetMouseCapture(bool value);
+
+    // Whether the control really shows: visible, and so are all its parents.
+    bool IsShowing() const;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+    virtual void Click();
+
+protected:
+    virtual void DefaultHandler(TMessage& message);
+    virtual bool CanAutoSize(int& newWidth, int& newHeight);
+    virtual void AdjustSize();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void DblClick();
+    virtual void CMMouseEnter(TMessage& message);
+    virtual void CMMouseLeave(TMessage& message);
+    virtual void FontChanged();
+    virtual void ColorChanged();
+    virtual void TextChanged() {}
+    virtual void VisibleChanged();
+    // Children with ParentFont / ParentColor follow this control's font and colour.
+    virtual void ParentFontChanged();
+    virtual void ParentColorChanged();
+    void SetBoundsFields(int left, int top, int width, int height);
+
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    TWinControl* FParent = nullptr;
+    std::string FText;
+
+private:
+    void HandleMouseButton(TMessage& message, TMouseButton button, bool down, bool doubleClick);
+    TAlign FAlign = TAlign::alNone;
+    unsigned FAnchors = akLeft | akTop;
+    bool FAutoSize = false;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TColor FColor = clWindow;
+    bool FParentColor = false;
+    TFont FFont;
+    bool FParentFont = true;
+    unsigned FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+    bool FClicked = false;
+
+    friend class TWinControl;
+};
+
+// A windowless control: its parent hit-tests it and paints it, in child order, through Canvas.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* owner);
+    const char* ClassName() const override { return "TGraphicControl"; }
+    // During a paint pass: the parent's back buffer, origin at this control's top-left, clipped to it.
+    TCanvas& Canvas() { return FCanvas; }
+    // Paints this control into a device context whose origin is at the control's top-left.
+    void PaintTo(HDC dc);
+
+protected:
+    virtual void Paint() {}
+    void WndProc(TMessage& message) override;
+
+private:
+    TCanvas FCanvas;
+};
+
+struct TCreateParams {
+    std::string Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    HWND WndParent = nullptr;
+    // Our own window class (registered on demand) or, with SubclassSystemClass, a system class such as "BUTTON".
+    std::string WinClassName;
+    bool SubclassSystemClass = false;
+    UINT ClassStyle = CS_DBLCLKS;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+    const char* ClassName() const override { return "TWinControl"; }
+
+    HWND Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded() { Handle(); }
+    void DestroyHandle();
+    // The control that owns a window of ours, or nullptr.
+    static TWinControl* FindControl(HWND window);
+
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
+    int IndexOfControl(const TControl* control) const;
+    void SetChildOrder(TControl* child, int order);
+    // Topmost visible child under a client point (the last child is on top); nullptr when there is none.
+    TControl* ControlAtPos(TPoint p, bool allowDisabled = false, bool allowWindowed = false) const;
+
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    bool TabStop = false;
+
+    void SetBounds(int left, int top, int width, int height) override;
+    TRect ClientRect() const override;
+    TPoint ClientToScreen(TPoint p) const override;
+    void Invalidate() override;
+    void Update() override;
+    void WndProc(TMessage& message) override;
+    // Applies Align to the children (and re-applies after a resize).
+    void Realign();
+    void SetFocus();
+    bool Focused() const;
+
+protected:
+    virtual void CreateParams(TCreateParams& params);
+    virtual void CreateWnd();
+    virtual void CreateHandle();
+    // Called when the window has been created (font, text and children applied) for controls to set it up.
+    virtual void HandleCreated() {}
+    void DefaultHandler(TMessage& message) override;
+    // Paints the control itself into a back buffer through the canvas; our own classes override it.
+    virtual void PaintWindow(HDC dc);
+    // Paints the windowless children in child order, each with origin and clip set to its rectangle.
+    void PaintControls(HDC dc);
+    virtual void AlignControls(TRect& rect);
+    // Bounds changed by the system (moved, sized, maximised): take them over.
+    virtual void UpdateBounds();
+    void FontChanged() override;
+    void ColorChanged() override;
+    void TextChanged() override;
+    void VisibleChanged() override;
+    void ParentFontChanged() override;
+    void ParentColorChanged() override;
+    // Colour answer for a child system control (WM_CTLCOLOR...): its text and background colour.
+    virtual LRESULT ChildColor(HDC dc);
+    bool CustomPaint() const { return FCustomPaint; }
+    void SetCustomPaint(bool value) { FCustomPaint = value; }
+    HWND FHandle = nullptr;
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void WMPaint(TMessage& message);
+    bool RouteMouseToChild(TMessage& message);
+    void CreateChildHandles();
+    std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FTabList;
+    WNDPROC FDefWndProc = nullptr;
+    HBRUSH FBrush = nullptr;
+    TColor FBrushColor = clNone;
+    bool FCustomPaint = true;
+    bool FAligning = false;
+
+    friend class TControl;
+};
+
+// A windowed control of our own class that paints itself through Canvas.
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* owner);
+    const char* ClassName() const override { return "TCustomControl"; }
+    TCanvas& Canvas() { return FCanvas; }
+
+protected:
+    virtual void Paint() {}
+    void PaintWindow(HDC dc) override;
+
+private:
+    TCanvas FCanvas;
+};
+
+// Hover, capture and focus of the pointer live here, in one place; the application drives it.
+class TPointerTracker {
+public:
+    // Finds the control under the pointer and sends CM_MOUSELEAVE / CM_MOUSEENTER when it changed.
+    void Update();
+    TControl* MouseControl() const { return FMouseControl; }
+    TControl* CaptureControl() const { return FCaptureControl; }
+    void SetCaptureControl(TControl* control);
+    // A control that goes away is forgotten.
+    void ControlDestroyed(TControl* control);
+
+private:
+    TControl* FMouseControl = nullptr;
+    TControl* FCaptureControl = nullptr;
+};
+
+TPointerTracker& PointerTracker();
+
+// The shift state of a pointer message's WParam.
+TShiftState MouseShiftState(WPARAM keys);
+
+} // namespace vcl

@@ -1,0 +1,455 @@
+#include "Forms.h"
+
+#include "SysUtils.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+TApplication ApplicationInstance;
+TScreen ScreenInstance;
+} // namespace
+
+TApplication* Application = &ApplicationInstance;
+TScreen* Screen = &ScreenInstance;
+
+// ---------------------------------------------------------------------------------------------- TCustomForm
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+    TControl::SetVisible(false);
+    SetColor(clBtnFace);
+    SetParentFont(false);
+    SetBoundsFields(0, 0, 320, 240);
+    Screen->FForms.push_back(this);
+}
+
+TCustomForm::~TCustomForm() {
+    auto& forms = Screen->FForms;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (Screen->FActiveForm == this)
+        Screen->FActiveForm = nullptr;
+    // The menu goes with the owned components; the window must not show it any longer.
+    if (FMenu)
+        FMenu->SetWindowHandle(nullptr);
+}
+
+void TCustomForm::LoadDesign(const std::function<void()>& createComponents,
+                             const std::function<void()>& resolveReferences) {
+    SetLoading(true);
+    createComponents();
+    resolveReferences();
+    for (int i = 0; i < ComponentCount(); ++i)
+        Components(i)->Loaded();
+    Loaded();
+    if (OnCreate) {
+        try {
+            OnCreate(this);
+        } catch (const std::exception& error) {
+            Application->HandleException(error);
+        }
+    }
+}
+
+void TCustomForm::BeforeDestruction() {
+    if (FDestroyCalled)
+        return;
+    FDestroyCalled = true;
+    if (OnDestroy) {
+        try {
+            OnDestroy(this);
+        } catch (const std::exception& error) {
+            Application->HandleException(error);
+        }
+    }
+}
+
+void TCustomForm::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.Style = WS_CLIPCHILDREN;
+    params.ExStyle = 0;
+    DWORD icons = 0;
+    if (FBorderIcons & biSystemMenu)
+        icons |= WS_SYSMENU;
+    if (FBorderIcons & biMinimize)
+        icons |= WS_MINIMIZEBOX;
+    if (FBorderIcons & biMaximize)
+        icons |= WS_MAXIMIZEBOX;
+    switch (FBorderStyle) {
+    case TFormBorderStyle::bsNone:
+        params.Style |= WS_POPUP;
+        break;
+    case TFormBorderStyle::bsSingle:
+        params.Style |= WS_CAPTION | WS_BORDER | icons;
+        break;
+    case TFormBorderStyle::bsSizeable:
+        params.Style |= WS_CAPTION | WS_THICKFRAME | icons;
+        break;
+    case TFormBorderStyle::bsDialog:
+        params.Style |= WS_POPUP | WS_CAPTION | DS_MODALFRAME | (icons & WS_SYSMENU);
+        params.ExStyle |= WS_EX_DLGMODALFRAME;
+        break;
+    case TFormBorderStyle::bsToolWindow:
+        params.Style |= WS_CAPTION | (icons & WS_SYSMENU);
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+        break;
+    case TFormBorderStyle::bsSizeToolWin:
+        params.Style |= WS_CAPTION | WS_THICKFRAME | (icons & WS_SYSMENU);
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+        break;
+    }
+    if (FFormStyle == TFormStyle::fsStayOnTop)
+        params.ExStyle |= WS_EX_TOPMOST;
+    params.WndParent = nullptr;
+    TCustomForm* mainForm = Application->MainForm();
+    if (mainForm && mainForm != this && mainForm->HandleAllocated())
+        params.WndParent = mainForm->Handle();
+}
+
+void TCustomForm::CreateWnd() {
+    TWinControl::CreateWnd();
+    if (FMenu)
+        FMenu->SetWindowHandle(FHandle);
+}
+
+void TCustomForm::UpdateBounds() {
+    TWinControl::UpdateBounds();
+    if (!FHandle)
+        return;
+    if (IsZoomed(FHandle))
+        FWindowState = TWindowState::wsMaximized;
+    else if (IsIconic(FHandle))
+        FWindowState = TWindowState::wsMinimized;
+    else if (IsWindowVisible(FHandle))
+        FWindowState = TWindowState::wsNormal;
+}
+
+TWindowState TCustomForm::WindowState() const { return FWindowState; }
+
+void TCustomForm::SetWindowState(TWindowState state) {
+    if (state == FWindowState)
+        return;
+    FWindowState = state;
+    if (FHandle && Visible()) {
+        static const int commands[] = {SW_RESTORE, SW_MINIMIZE, SW_MAXIMIZE};
+        ShowWindow(FHandle, commands[static_cast<int>(state)]);
+    }
+}
+
+void TCustomForm::SetFormStyle(TFormStyle style) {
+    if (style == FFormStyle)
+        return;
+    FFormStyle = style;
+    if (FHandle)
+        SetWindowPos(FHandle, style == TFormStyle::fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+    if (menu == FMenu)
+        return;
+    if (FMenu)
+        FMenu->SetWindowHandle(nullptr);
+    FMenu = menu;
+    if (FMenu && FHandle)
+        FMenu->SetWindowHandle(FHandle);
+    else if (FHandle)
+        ::SetMenu(FHandle, nullptr);
+}
+
+void TCustomForm::SetClientWidth(int width) {
+    TCreateParams params;
+    CreateParams(params);
+    RECT r{0, 0, width, 100};
+    AdjustWindowRectEx(&r, params.Style, FMenu != nullptr, params.ExStyle);
+    SetWidth(r.right - r.left);
+}
+
+void TCustomForm::SetClientHeight(int height) {
+    TCreateParams params;
+    CreateParams(params);
+    RECT r{0, 0, 100, height};
+    AdjustWindowRectEx(&r, params.Style, FMenu != nullptr, params.ExStyle);
+    SetHeight(r.bottom - r.top);
+}
+
+TRect TCustomForm::RestoredBounds() const {
+    if (!FHandle)
+        return BoundsRect();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    GetWindowPlacement(FHandle, &placement);
+    return TRect::FromRECT(placement.rcNormalPosition);
+}
+
+void TCustomForm::PlaceOnScreen() {
+    TCustomForm* mainForm = Application->MainForm();
+    switch (FPosition) {
+    case TPosition::poScreenCenter:
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(), Height());
+        break;
+    case TPosition::poMainFormCenter:
+        if (mainForm && mainForm != this)
+            SetBounds(mainForm->Left() + (mainForm->Width() - Width()) / 2,
+                      mainForm->Top() + (mainForm->Height() - Height()) / 2, Width(), Height());
+        break;
+    default:
+        break;
+    }
+}
+
+void TCustomForm::SetVisible(bool value) {
+    if (value == Visible() && (!value || (FHandle && IsWindowVisible(FHandle))))
+        return;
+    TControl::SetVisible(value);
+    if (value) {
+        HandleNeeded();
+        if (!FShownOnce) {
+            FShownOnce = true;
+            PlaceOnScreen();
+        }
+        static const int commands[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+        ShowWindow(FHandle, commands[static_cast<int>(FWindowState)]);
+        if (OnShow)
+            OnShow(this);
+    } else {
+        if (FHandle)
+            ShowWindow(FHandle, SW_HIDE);
+        if (OnHide)
+            OnHide(this);
+    }
+}
+
+void TCustomForm::DoClose(TCloseAction& action) {
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TCustomForm::Close() {
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    TCloseAction action = (this == Application->MainForm()) ? TCloseAction::caFree : TCloseAction::caHide;
+    DoClose(action);
+    switch (action) {
+    case TCloseAction::caNone:
+        break;
+    case TCloseAction::caMinimize:
+        SetWindowState(TWindowState::wsMinimized);
+        break;
+    case TCloseAction::caFree:
+        if (this == Application->MainForm()) {
+            Application->Terminate();
+            break;
+        }
+        Hide();
+        break;
+    case TCloseAction::caHide:
+        if (this == Application->MainForm())
+            Application->Terminate();
+        Hide();
+        break;
+    }
+}
+
+TModalResult TCustomForm::ShowModal() {
+    if (Visible() || FModal)
+        throw Exception("Cannot make a visible window modal");
+    // Every other window of the program is disabled while the form is up.
+    std::vector<HWND> disabled;
+    for (TCustomForm* form : Screen->FForms) {
+        if (form != this && form->FHandle && IsWindowEnabled(form->FHandle)) {
+            EnableWindow(form->FHandle, FALSE);
+            disabled.push_back(form->FHandle);
+        }
+    }
+    FModal = true;
+    FModalResult = mrNone;
+    try {
+        Show();
+        SetActiveWindow(FHandle);
+        while (FModalResult == mrNone) {
+            Application->HandleMessage();
+            if (Application->Terminated())
+                FModalResult = mrCancel;
+        }
+    } catch (...) {
+        FModal = false;
+        for (HWND window : disabled)
+            EnableWindow(window, TRUE);
+        throw;
+    }
+    for (HWND window : disabled)
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    Hide();
+    FModal = false;
+    return FModalResult;
+}
+
+void TCustomForm::Activate() {
+    if (OnActivate)
+        OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+    if (OnDeactivate)
+        OnDeactivate(this);
+}
+
+void TCustomForm::WMActivate(TMessage& message) {
+    bool active = LOWORD(message.WParam) != WA_INACTIVE;
+    DefaultHandler(message);
+    if (active == FActive)
+        return;
+    FActive = active;
+    if (active) {
+        Screen->FActiveForm = this;
+        Activate();
+    } else {
+        if (Screen->FActiveForm == this)
+            Screen->FActiveForm = nullptr;
+        Deactivate();
+    }
+}
+
+void TCustomForm::WndProc(TMessage& message) {
+    switch (message.Msg) {
+    case WM_CLOSE:
+        Close();
+        message.Result = 0;
+        return;
+    case WM_ACTIVATE:
+        WMActivate(message);
+        return;
+    case WM_COMMAND:
+        if (message.LParam == 0 && HIWORD(message.WParam) == 0 && FMenu &&
+            FMenu->DispatchCommand(LOWORD(message.WParam))) {
+            message.Result = 0;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    TWinControl::WndProc(message);
+}
+
+TForm::TForm(TComponent* owner) : TCustomForm(owner) {}
+
+TCustomForm* GetParentForm(TControl* control) {
+    while (control && control->Parent())
+        control = control->Parent();
+    return dynamic_cast<TCustomForm*>(control);
+}
+
+// ---------------------------------------------------------------------------------------------- TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {
+    ApplicationHandleException = [this](const std::exception& error) { HandleException(error); };
+}
+
+TApplication::~TApplication() {
+    ApplicationHandleException = nullptr;
+    DestroyComponents();
+}
+
+void TApplication::Initialize() {
+    if (Title.empty()) {
+        std::string exe = ApplicationExeName();
+        size_t slash = exe.find_last_of("\\/");
+        std::string base = exe.substr(slash == std::string::npos ? 0 : slash + 1);
+        size_t dot = base.find_last_of('.');
+        Title = dot == std::string::npos ? base : base.substr(0, dot);
+    }
+}
+
+void TApplication::Run() {
+    if (FMainForm && !FTerminated) {
+        try {
+            FMainForm->Show();
+        } catch (const std::exception& error) {
+            HandleException(error);
+        }
+    }
+    while (!FTerminated)
+        HandleMessage();
+    DestroyComponents();
+    FMainForm = nullptr;
+}
+
+bool TApplication::ProcessMessage() {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (msg.message == WM_QUIT) {
+        FTerminated = true;
+        return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || msg.message == WM_MOUSELEAVE ||
+        msg.message == WM_NCMOUSEMOVE) {
+        try {
+            PointerTracker().Update();
+        } catch (const std::exception& error) {
+            HandleException(error);
+        }
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    while (ProcessMessage()) {
+    }
+}
+
+void TApplication::HandleMessage() {
+    if (!ProcessMessage())
+        Idle();
+}
+
+void TApplication::Idle() {
+    bool done = true;
+    try {
+        PointerTracker().Update();
+        if (OnIdle)
+            OnIdle(this, done);
+    } catch (const std::exception& error) {
+        HandleException(error);
+    }
+    if (done && !FTerminated)
+        WaitMessage();
+}
+
+void TApplication::Terminate() {
+    if (FTerminated)
+        return;
+    FTerminated = true;
+    // Wakes the loop; a quit message would also end the message boxes shown while the program closes.
+    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    if (OnException)
+        OnException(this, error);
+    else
+        ShowException(error);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    std::string text = error.what();
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    MessageBox(text, Title, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
+    HWND owner = GetActiveWindow();
+    if (!owner && FMainForm && FMainForm->HandleAllocated())
+        owner = FMainForm->Handle();
+    return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
+}
+
+} // namespace vcl

@@ -1,0 +1,58 @@
+#include "SysUtils.h"
+
+#include <windows.h>
+
+namespace vcl {
+
+std::string SysErrorMessage(unsigned long errorCode) {
+    char* buffer = nullptr;
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                      FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, errorCode, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    std::string text = length ? std::string(buffer, length) : std::string();
+    if (buffer)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
+        text.pop_back();
+    return text;
+}
+
+void RaiseLastOSError() {
+    DWORD code = GetLastError();
+    throw EOSError("System Error.  Code: " + IntToStr(code) + ".\r\n" + SysErrorMessage(code), code);
+}
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+bool FileExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& extension) {
+    size_t dot = path.find_last_of(".\\/:");
+    if (dot == std::string::npos || path[dot] != '.')
+        return path + extension;
+    return path.substr(0, dot) + extension;
+}
+
+std::string ExtractFilePath(const std::string& path) {
+    size_t slash = path.find_last_of("\\/:");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ApplicationExeName() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void Beep() { MessageBeep(0); }
+
+} // namespace vcl
