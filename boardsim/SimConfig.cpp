@@ -1,0 +1,128 @@
+#include "SimConfig.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace boardsim {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Splits "keyword rest of line" at the first blank.
+std::pair<std::string_view, std::string_view> splitKeyword(std::string_view line) {
+    size_t blank = 0;
+    while (blank < line.size() && !std::isspace(static_cast<unsigned char>(line[blank])))
+        ++blank;
+    return {line.substr(0, blank), trimmed(line.substr(blank))};
+}
+
+// Decimal, or hexadecimal with 0x; a leading zero does not mean octal. Any 32-bit pattern is allowed,
+// written signed or unsigned.
+std::optional<int32_t> parseNumber(std::string_view text) {
+    std::string digits(text);
+    bool negative = !digits.empty() && digits[0] == '-';
+    size_t start = negative ? 1 : 0;
+    int base = 10;
+    if (digits.compare(start, 2, "0x") == 0 || digits.compare(start, 2, "0X") == 0) {
+        base = 16;
+        start += 2;
+    }
+    if (start >= digits.size() || !std::isxdigit(static_cast<unsigned char>(digits[start])))
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long magnitude = std::strtoull(digits.c_str() + start, &end, base);
+    if (errno != 0 || *end != '\0' || magnitude > 0xFFFFFFFFull)
+        return std::nullopt;
+    uint32_t bits = static_cast<uint32_t>(magnitude);
+    if (negative)
+        bits = 0u - bits;
+    return static_cast<int32_t>(bits);
+}
+
+std::optional<bool> parseSwitch(std::string_view text) {
+    if (text == "on")
+        return true;
+    if (text == "off")
+        return false;
+    return std::nullopt;
+}
+
+void applyDeviceLine(SimDevice& device, std::string_view keyword, std::string_view argument) {
+    if (keyword == "name") {
+        device.name = std::string(argument);
+    } else if (keyword == "product") {
+        if (auto id = parseNumber(argument))
+            device.productId = *id;
+    } else if (keyword == "namelength") {
+        if (auto length = parseNumber(argument))
+            device.reportedNameLength = *length;
+    } else if (keyword == "loopback") {
+        if (auto on = parseSwitch(argument))
+            device.loopback = *on;
+    } else if (keyword == "inputs") {
+        if (auto bits = parseNumber(argument)) {
+            device.fixedInputs = static_cast<uint16_t>(*bits);
+            device.loopback = false;
+        }
+    } else if (keyword == "vanished") {
+        device.vanished = true;
+    } else if (keyword == "fail") {
+        if (argument == "query")
+            device.failQuery = true;
+        if (argument == "readall")
+            device.failReadAll = true;
+        if (argument == "write")
+            device.failWrite = true;
+    }
+}
+
+} // namespace
+
+SimConfig defaultSimConfig() {
+    SimConfig config;
+    SimDevice board;
+    board.name = "USB-QUVO-16 (simulated)";
+    config.devices[0] = board;
+    return config;
+}
+
+SimConfig parseSimConfig(std::string_view text) {
+    SimConfig config;
+    SimDevice* current = nullptr;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.empty() || line.front() == '#')
+            continue;
+
+        auto [keyword, argument] = splitKeyword(line);
+        if (keyword == "device") {
+            auto index = parseNumber(argument);
+            current = nullptr;
+            if (index && *index >= 0 && *index < deviceSlots) {
+                config.devices[*index] = SimDevice{};
+                current = &*config.devices[*index];
+            }
+        } else if (keyword == "autoselect") {
+            if (auto on = parseSwitch(argument))
+                config.autoSelect = *on;
+        } else if (keyword == "state") {
+            config.statePath = std::string(argument);
+        } else if (current) {
+            applyDeviceLine(*current, keyword, argument);
+        }
+    }
+    return config;
+}
+
+} // namespace boardsim

@@ -1,0 +1,144 @@
+// Calls TRELUSB.dll through its import library, as IoBench does, with real configuration and state files.
+#include "TRELUSB.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+bool fileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A fresh folder holding the configuration that TRELUSB_SIM names.
+class TrelusbLibrary : public testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        char folder[MAX_PATH];
+        GetTempFileNameA(temp, "sim", 0, folder);
+        DeleteFileA(folder);
+        CreateDirectoryA(folder, nullptr);
+        folder_ = std::string(folder) + "\\";
+        configPath_ = folder_ + "board.sim";
+        SetEnvironmentVariableA("TRELUSB_SIM", configPath_.c_str());
+    }
+
+    void TearDown() override {
+        SetEnvironmentVariableA("TRELUSB_SIM", nullptr);
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((folder_ + "*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                DeleteFileA((folder_ + found.cFileName).c_str());
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+        RemoveDirectoryA(folder_.c_str());
+    }
+
+    void configure(const std::string& text) { writeFile(configPath_, text); }
+    std::string statePath() const { return configPath_ + ".state"; }
+
+    uint32_t readWord(int32_t index, int byte) {
+        uint8_t buffer[4] = {};
+        EXPECT_EQ(DIO_ReadAll(index, buffer), 0);
+        return buffer[byte] | buffer[byte + 1] << 8;
+    }
+
+    std::string folder_;
+    std::string configPath_;
+};
+
+TEST_F(TrelusbLibrary, MissingConfigurationGivesTheDefaultBoard) {
+    EXPECT_EQ(GetDevices(), 0x1);
+    int32_t productId = 0;
+    int32_t nameLength = 256;
+    char name[256];
+    EXPECT_EQ(QueryDeviceInfo(TRELUSB_DESIGNATED_DEVICE, &productId, &nameLength, name, nullptr, nullptr), 0);
+    EXPECT_EQ(productId, 0x8011);
+    EXPECT_EQ(std::string(name, nameLength), "USB-QUVO-16 (simulated)");
+}
+
+TEST_F(TrelusbLibrary, WriteIsVisibleInTheStateFileAndTheReadBack) {
+    configure("device 0\nname Bench board\n");
+    EXPECT_EQ(QueryDeviceInfo(TRELUSB_DESIGNATED_DEVICE, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(readWord(TRELUSB_DESIGNATED_DEVICE, 0), 0xFFFFu) << "all de-energized before the first write";
+    EXPECT_FALSE(fileExists(statePath()));
+
+    EXPECT_EQ(DIO_Write1(TRELUSB_DESIGNATED_DEVICE, 3, 0), 0);
+    EXPECT_EQ(readFile(statePath()), "outputs 0 0xFFF7\n");
+    EXPECT_EQ(readWord(0, 0), 0xFFF7u);
+    EXPECT_EQ(readWord(0, 2), 0xFFF7u) << "inputs loop back";
+
+    EXPECT_EQ(DIO_Write1(0, 3, -1), 0);
+    EXPECT_EQ(readFile(statePath()), "outputs 0 0xFFFF\n");
+}
+
+TEST_F(TrelusbLibrary, ChangesToTheConfigurationApplyAtTheNextCall) {
+    configure("device 0\n");
+    EXPECT_EQ(DIO_Write1(0, 0, 0), 0);
+    EXPECT_EQ(readWord(0, 2), 0xFFFEu);
+
+    configure("device 0\ninputs 0x1234\n");
+    EXPECT_EQ(readWord(0, 2), 0x1234u);
+    EXPECT_EQ(readWord(0, 0), 0xFFFEu) << "outputs stay latched";
+
+    configure("device 0\ndevice 1\n");
+    EXPECT_EQ(GetDevices(), 0x3);
+    EXPECT_NE(QueryDeviceInfo(TRELUSB_DESIGNATED_DEVICE, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(TrelusbLibrary, StatePathIsTakenRelativeToTheConfiguration) {
+    configure("state latched.txt\ndevice 2\n");
+    EXPECT_EQ(DIO_Write1(2, 15, 0), 0);
+    EXPECT_EQ(readFile(folder_ + "latched.txt"), "outputs 2 0x7FFF\n");
+    EXPECT_FALSE(fileExists(statePath()));
+}
+
+TEST_F(TrelusbLibrary, UnwritableStateFailsTheWrite) {
+    configure("state no-such-folder\\latched.txt\ndevice 0\n");
+    EXPECT_NE(DIO_Write1(0, 1, 0), 0);
+    EXPECT_EQ(readWord(0, 0), 0xFFFFu);
+}
+
+TEST_F(TrelusbLibrary, FailingReadAllReportsFailure) {
+    configure("device 0\nfail readall\n");
+    uint8_t buffer[4] = {};
+    EXPECT_NE(DIO_ReadAll(0, buffer), 0);
+}
+
+// Without TRELUSB_SIM the library looks for TRELUSB.sim beside itself.
+TEST(TrelusbLibraryBesideDll, ConfigurationBesideTheLibraryIsUsed) {
+    char dllPath[MAX_PATH];
+    DWORD length = GetModuleFileNameA(GetModuleHandleA("TRELUSB.dll"), dllPath, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    std::string folder(dllPath, length);
+    folder.erase(folder.find_last_of('\\') + 1);
+    std::string configPath = folder + "TRELUSB.sim";
+    if (fileExists(configPath))
+        GTEST_SKIP() << "a board is configured in " << configPath;
+
+    SetEnvironmentVariableA("TRELUSB_SIM", nullptr);
+    writeFile(configPath, "device 7\n");
+    EXPECT_EQ(GetDevices(), 0x80);
+    DeleteFileA(configPath.c_str());
+    EXPECT_EQ(GetDevices(), 0x1);
+}
+
+} // namespace
