@@ -96,6 +96,10 @@ SimConfig defaultSimConfig() {
 }
 
 SimConfig parseSimConfig(std::string_view text) {
+    // Windows editors like to start a saved file with a UTF-8 byte order mark.
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
+        text.remove_prefix(byteOrderMark.size());
     SimConfig config;
     SimDevice* current = nullptr;
     while (!text.empty()) {

@@ -54,6 +54,12 @@ TEST(SimConfig, ReadsEveryDeviceKeyword) {
     EXPECT_TRUE(device.failWrite);
 }
 
+TEST(SimConfig, ByteOrderMarkBeforeTheFirstLineIsIgnored) {
+    SimConfig config = parseSimConfig("\xEF\xBB\xBF"
+                                      "device 6\n");
+    EXPECT_TRUE(config.devices[6]);
+}
+
 TEST(SimConfig, NewDeviceStartsHealthyWithLoopback) {
     SimConfig config = parseSimConfig("device 2\n");
     ASSERT_TRUE(config.devices[2]);
