@@ -837,6 +837,11 @@ void TWinControl::AlignControls(TRect& rect) {
     }
 }
 
+void TWinControl::AdjustSize() {
+    if (FHandle)
+        TControl::AdjustSize();
+}
+
 void TWinControl::Invalidate() {
     if (FHandle)
         InvalidateRect(FHandle, nullptr, !(ControlStyle() & csOpaque));

@@ -224,6 +224,8 @@ public:
     bool Focused() const;
 
 protected:
+    // A windowed control sizes itself to its content only once it has a window.
+    void AdjustSize() override;
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();
     virtual void CreateHandle();

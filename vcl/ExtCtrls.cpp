@@ -35,7 +35,6 @@ TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
     SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
     SetBoundsFields(0, 0, 185, 41);
     SetColor(clBtnFace);
-    SetParentColor(true);
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut value) {
