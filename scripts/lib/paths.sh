@@ -1,0 +1,15 @@
+# Sourced by the scripts: where the repository and the set-up cache are, and a shared way to report progress.
+KORVEL_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+: "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"
+: "${KORVEL_CACHE:=$HOME/.cache/korvel-usbio}"
+export KORVEL_CACHE
+
+# Set up once, shared by every run: the Wine prefix that runs copy, and one install prefix per architecture.
+KORVEL_WINE_TEMPLATE=$KORVEL_CACHE/wineprefix
+korvel_third_party_prefix() { printf '%s/%s\n' "$KORVEL_CACHE" "$1"; }
+
+korvel_log() { printf '[%s] %s\n' "$(basename "$0")" "$*" >&2; }
+korvel_die() {
+    korvel_log "error: $*"
+    exit 1
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// While it lives, every message box (dialog class "#32770") that the calling thread shows is answered at once with
+// the given button id (IDOK, IDCANCEL, IDYES, ...), so that a test never blocks on one. The boxes are recorded in
+// the order they appeared. One closer per thread at a time.
+class MessageBoxCloser {
+public:
+    struct Box {
+        std::string caption;
+        std::string text;
+    };
+
+    explicit MessageBoxCloser(int answer);
+    ~MessageBoxCloser();
+    MessageBoxCloser(const MessageBoxCloser&) = delete;
+    MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+
+    const std::vector<Box>& Boxes() const { return boxes_; }
+
+private:
+    struct Hook;
+
+    int answer_;
+    std::vector<Box> boxes_;
+    void* hook_;
+};
+
+} // namespace harness
