@@ -122,6 +122,8 @@ SimConfig parseSimConfig(std::string_view text) {
                 config.autoSelect = *on;
         } else if (keyword == "state") {
             config.statePath = std::string(argument);
+        } else if (keyword == "calls") {
+            config.callLogPath = std::string(argument);
         } else if (current) {
             applyDeviceLine(*current, keyword, argument);
         }

@@ -37,6 +37,8 @@ struct SimConfig {
     bool autoSelect = true;
     // Where the latched outputs are kept, as written in the file; empty for the default place.
     std::string statePath;
+    // Where every call is recorded with its arguments and result, as written in the file; empty for none.
+    std::string callLogPath;
 };
 
 // The board used when no configuration file exists: one supported device at index 0.

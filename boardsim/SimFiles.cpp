@@ -44,9 +44,13 @@ std::string locateConfigFile() {
 std::string locateStateFile(const std::string& configFile, const std::string& statePathInConfig) {
     if (statePathInConfig.empty())
         return configFile + ".state";
-    if (isAbsolute(statePathInConfig))
-        return statePathInConfig;
-    return folderOf(configFile) + statePathInConfig;
+    return besideConfig(configFile, statePathInConfig);
+}
+
+std::string besideConfig(const std::string& configFile, const std::string& pathInConfig) {
+    if (isAbsolute(pathInConfig))
+        return pathInConfig;
+    return folderOf(configFile) + pathInConfig;
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
@@ -70,6 +74,10 @@ bool replaceFile(const std::string& path, const std::string& content) {
         return true;
     DeleteFileA(temporary.c_str());
     return false;
+}
+
+void appendLine(const std::string& path, const std::string& line) {
+    std::ofstream(path, std::ios::binary | std::ios::app) << line << '\n';
 }
 
 } // namespace boardsim

@@ -15,10 +15,16 @@ std::string locateConfigFile();
 // configuration's path with ".state" appended.
 std::string locateStateFile(const std::string& configFile, const std::string& statePathInConfig);
 
+// A path written in the configuration, taken relative to the configuration's folder unless absolute.
+std::string besideConfig(const std::string& configFile, const std::string& pathInConfig);
+
 std::optional<std::string> readWholeFile(const std::string& path);
 
 // Writes beside the target and renames over it, so readers see either the old or the new content.
 bool replaceFile(const std::string& path, const std::string& content);
+
+// Adds a line at the end of a file, creating it when missing.
+void appendLine(const std::string& path, const std::string& line);
 
 } // namespace boardsim
 

@@ -29,6 +29,7 @@ TEST(SimConfig, EmptyFileHasNoDevices) {
 TEST(SimConfig, ReadsEveryDeviceKeyword) {
     SimConfig config = parseSimConfig("autoselect off\r\n"
                                       "state outputs.txt\r\n"
+                                      "calls calls.txt\r\n"
                                       "\r\n"
                                       "device 9\r\n"
                                       "  product 0x8020\r\n"
@@ -41,6 +42,7 @@ TEST(SimConfig, ReadsEveryDeviceKeyword) {
                                       "  fail write\r\n");
     EXPECT_FALSE(config.autoSelect);
     EXPECT_EQ(config.statePath, "outputs.txt");
+    EXPECT_EQ(config.callLogPath, "calls.txt");
     ASSERT_TRUE(config.devices[9]);
     const SimDevice& device = *config.devices[9];
     EXPECT_EQ(device.productId, 0x8020);

@@ -111,6 +111,22 @@ TEST_F(TrelusbLibrary, StatePathIsTakenRelativeToTheConfiguration) {
     EXPECT_FALSE(fileExists(statePath()));
 }
 
+TEST_F(TrelusbLibrary, CallLogRecordsEachCallWithItsArgumentsAndResult) {
+    configure("calls log\\calls.txt\ndevice 0\ndevice 2\n");
+    CreateDirectoryA((folder_ + "log").c_str(), nullptr);
+    uint8_t buffer[4] = {};
+    GetDevices();
+    QueryDeviceInfo(TRELUSB_DESIGNATED_DEVICE, nullptr, nullptr, nullptr, nullptr, nullptr);
+    DIO_Write1(2, 3, -1);
+    DIO_ReadAll(5, buffer);
+    EXPECT_EQ(readFile(folder_ + "log\\calls.txt"), "GetDevices -> 5\n"
+                                                    "QueryDeviceInfo -3 -> 1\n"
+                                                    "DIO_Write1 2 3 -1 -> 0\n"
+                                                    "DIO_ReadAll 5 -> 1\n");
+    DeleteFileA((folder_ + "log\\calls.txt").c_str());
+    RemoveDirectoryA((folder_ + "log").c_str());
+}
+
 TEST_F(TrelusbLibrary, UnwritableStateFailsTheWrite) {
     configure("state no-such-folder\\latched.txt\ndevice 0\n");
     EXPECT_NE(DIO_Write1(0, 1, 0), 0);
