@@ -7,7 +7,9 @@
 
 namespace vcl {
 
-bool TObject::ClassNameIs(const char* name) const { return std::strcmp(ClassName(), name) == 0; }
+bool TObject::ClassNameIs(const char* name) const {
+    return std::strcmp(ClassName(), name) == 0;
+}
 
 bool SameTextAscii(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
@@ -173,7 +175,7 @@ namespace {
 const char* const UtilityWindowClass = "TPUtilWindow";
 }
 
-std::function<void(const std::exception&)> ApplicationHandleException;
+void (*ApplicationHandleException)(const std::exception& error) = nullptr;
 
 void HandleCurrentException() {
     try {

@@ -116,7 +116,8 @@ private:
 };
 
 // Where an error raised in a callback of the system ends up: the application installs its standard error report.
-extern std::function<void(const std::exception&)> ApplicationHandleException;
+// A plain pointer, so it is set before any constructor of static objects runs.
+extern void (*ApplicationHandleException)(const std::exception& error);
 // Hands the exception being handled (inside a catch block) to ApplicationHandleException.
 void HandleCurrentException();
 

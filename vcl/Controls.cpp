@@ -86,7 +86,9 @@ void TControl::SetAutoSize(bool value) {
         AdjustSize();
 }
 
-bool TControl::CanAutoSize(int&, int&) { return true; }
+bool TControl::CanAutoSize(int&, int&) {
+    return true;
+}
 
 void TControl::AdjustSize() {
     if (!FAutoSize || IsLoading())
@@ -108,7 +110,9 @@ void TControl::SetVisible(bool value) {
         FParent->Realign();
 }
 
-void TControl::VisibleChanged() { Invalidate(); }
+void TControl::VisibleChanged() {
+    Invalidate();
+}
 
 void TControl::SetEnabled(bool value) {
     if (value == FEnabled)
@@ -158,9 +162,13 @@ void TControl::ParentColorChanged() {
     ColorChanged();
 }
 
-void TControl::FontChanged() { Invalidate(); }
+void TControl::FontChanged() {
+    Invalidate();
+}
 
-void TControl::ColorChanged() { Invalidate(); }
+void TControl::ColorChanged() {
+    Invalidate();
+}
 
 void TControl::SetText(const std::string& value) {
     if (value == FText)
@@ -318,7 +326,9 @@ void TControl::SendToBack() {
         FParent->SetChildOrder(this, 0);
 }
 
-bool TControl::MouseCapture() const { return PointerTracker().CaptureControl() == this; }
+bool TControl::MouseCapture() const {
+    return PointerTracker().CaptureControl() == this;
+}
 
 void TControl::SetMouseCapture(bool value) {
     if (value)
@@ -349,7 +359,9 @@ void TGraphicControl::PaintTo(HDC dc) {
     FCanvas.SetHandle(nullptr);
 }
 
-void TGraphicControl::WndProc(TMessage& message) { TControl::WndProc(message); }
+void TGraphicControl::WndProc(TMessage& message) {
+    TControl::WndProc(message);
+}
 
 // ---------------------------------------------------------------------------------------------- TWinControl
 
@@ -428,9 +440,9 @@ void TWinControl::CreateWnd() {
                 RaiseLastOSError();
         }
     }
-    HWND window = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
-                                  params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
-                                  instance, this);
+    HWND window =
+        CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style, params.X,
+                        params.Y, params.Width, params.Height, params.WndParent, nullptr, instance, this);
     if (!window)
         RaiseLastOSError();
     if (params.SubclassSystemClass) {
@@ -473,8 +485,8 @@ LRESULT CALLBACK TWinControl::WindowProcedure(HWND window, UINT msg, WPARAM wPar
     if (msg == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
         auto* control = static_cast<TWinControl*>(create->lpCreateParams);
-        if (control && !FindControl(window) && GetWindowLongPtrA(window, GWLP_WNDPROC) ==
-                                                   reinterpret_cast<LONG_PTR>(&TWinControl::WindowProcedure)) {
+        if (control && !FindControl(window) &&
+            GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TWinControl::WindowProcedure)) {
             control->FHandle = window;
             SetPropA(window, ObjectProperty, control);
         }
@@ -857,7 +869,9 @@ void TWinControl::SetFocus() {
         ::SetFocus(FHandle);
 }
 
-bool TWinControl::Focused() const { return FHandle && GetFocus() == FHandle; }
+bool TWinControl::Focused() const {
+    return FHandle && GetFocus() == FHandle;
+}
 
 void TWinControl::FontChanged() {
     if (FHandle)
@@ -873,9 +887,13 @@ void TWinControl::ColorChanged() {
     TControl::ColorChanged();
 }
 
-void TWinControl::ParentFontChanged() { TControl::ParentFontChanged(); }
+void TWinControl::ParentFontChanged() {
+    TControl::ParentFontChanged();
+}
 
-void TWinControl::ParentColorChanged() { TControl::ParentColorChanged(); }
+void TWinControl::ParentColorChanged() {
+    TControl::ParentColorChanged();
+}
 
 void TWinControl::TextChanged() {
     if (FHandle)

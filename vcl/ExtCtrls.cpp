@@ -102,7 +102,9 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner) {
     UpdateTimer();
 }
 
-TTimer::~TTimer() { KillTimer(FWindow->Handle(), 1); }
+TTimer::~TTimer() {
+    KillTimer(FWindow->Handle(), 1);
+}
 
 void TTimer::SetEnabled(bool value) {
     if (value == FEnabled)

@@ -124,7 +124,9 @@ void TCustomForm::UpdateBounds() {
         FWindowState = TWindowState::wsNormal;
 }
 
-TWindowState TCustomForm::WindowState() const { return FWindowState; }
+TWindowState TCustomForm::WindowState() const {
+    return FWindowState;
+}
 
 void TCustomForm::SetWindowState(TWindowState state) {
     if (state == FWindowState)
@@ -347,7 +349,7 @@ TCustomForm* GetParentForm(TControl* control) {
 // ---------------------------------------------------------------------------------------------- TApplication
 
 TApplication::TApplication() : TComponent(nullptr) {
-    ApplicationHandleException = [this](const std::exception& error) { HandleException(error); };
+    ApplicationHandleException = [](const std::exception& error) { Application->HandleException(error); };
 }
 
 TApplication::~TApplication() {

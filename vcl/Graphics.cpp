@@ -42,9 +42,13 @@ void TFont::SetHeight(int height) {
     Changed();
 }
 
-int TFont::Size() const { return -static_cast<int>(std::lround(FHeight * 72.0 / 96.0)); }
+int TFont::Size() const {
+    return -static_cast<int>(std::lround(FHeight * 72.0 / 96.0));
+}
 
-void TFont::SetSize(int points) { SetHeight(-static_cast<int>(std::lround(points * 96.0 / 72.0))); }
+void TFont::SetSize(int points) {
+    SetHeight(-static_cast<int>(std::lround(points * 96.0 / 72.0)));
+}
 
 void TFont::SetColor(TColor color) {
     if (color == FColor)
@@ -69,8 +73,8 @@ void TFont::SetStyle(unsigned style) {
 }
 
 bool TFont::SameAs(const TFont& other) const {
-    return FName == other.FName && FHeight == other.FHeight && FColor == other.FColor &&
-           FCharset == other.FCharset && FStyle == other.FStyle;
+    return FName == other.FName && FHeight == other.FHeight && FColor == other.FColor && FCharset == other.FCharset &&
+           FStyle == other.FStyle;
 }
 
 void TFont::Assign(const TFont& source) {
@@ -142,7 +146,9 @@ HBRUSH TBrush::Handle() {
     return FHandle;
 }
 
-TCanvas::~TCanvas() { Deselect(); }
+TCanvas::~TCanvas() {
+    Deselect();
+}
 
 void TCanvas::SetHandle(HDC dc) {
     if (dc == FHandle)
@@ -184,7 +190,9 @@ void TCanvas::SelectFont() {
     SetTextColor(FHandle, ColorToRGB(Font.Color()));
 }
 
-void TCanvas::MoveTo(int x, int y) { MoveToEx(FHandle, x, y, nullptr); }
+void TCanvas::MoveTo(int x, int y) {
+    MoveToEx(FHandle, x, y, nullptr);
+}
 
 void TCanvas::LineTo(int x, int y) {
     SelectPen();
@@ -241,9 +249,13 @@ int TCanvas::TextHeight(const std::string& text) {
     return size.cy;
 }
 
-TColor TCanvas::GetPixel(int x, int y) const { return static_cast<TColor>(::GetPixel(FHandle, x, y)); }
+TColor TCanvas::GetPixel(int x, int y) const {
+    return static_cast<TColor>(::GetPixel(FHandle, x, y));
+}
 
-void TCanvas::SetPixel(int x, int y, TColor color) { ::SetPixel(FHandle, x, y, ColorToRGB(color)); }
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    ::SetPixel(FHandle, x, y, ColorToRGB(color));
+}
 
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
     if (graphic && !graphic->Empty())

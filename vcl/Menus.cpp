@@ -112,7 +112,9 @@ void TMenuItem::AppendTo(HMENU menu) {
     AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), FCaption.c_str());
 }
 
-TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(nullptr)) { FItems->FMenu = this; }
+TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(nullptr)) {
+    FItems->FMenu = this;
+}
 
 TMainMenu::~TMainMenu() {
     FItems->FMenu = nullptr;

@@ -6,9 +6,9 @@ namespace vcl {
 
 std::string SysErrorMessage(unsigned long errorCode) {
     char* buffer = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, errorCode, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+    DWORD length =
+        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, errorCode, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
     std::string text = length ? std::string(buffer, length) : std::string();
     if (buffer)
         LocalFree(buffer);
@@ -22,7 +22,9 @@ void RaiseLastOSError() {
     throw EOSError("System Error.  Code: " + IntToStr(code) + ".\r\n" + SysErrorMessage(code), code);
 }
 
-std::string IntToStr(long long value) { return std::to_string(value); }
+std::string IntToStr(long long value) {
+    return std::to_string(value);
+}
 
 bool FileExists(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -53,6 +55,8 @@ std::string ApplicationExeName() {
     }
 }
 
-void Beep() { MessageBeep(0); }
+void Beep() {
+    MessageBeep(0);
+}
 
 } // namespace vcl

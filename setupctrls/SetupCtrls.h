@@ -1,0 +1,6 @@
+// The setup controls that the guide is built from.
+#pragma once
+
+#include "BoardHighlight.h"
+#include "BoardImage.h"
+#include "Messages.h"

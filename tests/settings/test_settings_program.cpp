@@ -1,0 +1,166 @@
+// The built Settings program, started as a user would: maximised "Setup" window, the photograph where the centring
+// puts it, and the two ways out.
+#include "BoardPhoto.h"
+
+#include "harness/MessagePump.h"
+#include "harness/ScreenCapture.h"
+
+#include "vcl/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string WindowsPath(std::string path) {
+    if (!path.empty() && path[0] == '/') {
+        for (char& c : path)
+            if (c == '/')
+                c = '\\';
+        path = "Z:" + path;
+    }
+    return path;
+}
+
+// Starts Settings.exe and ends it, if it is still running, when the test is over.
+class SettingsProcess {
+public:
+    SettingsProcess() {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof(startup);
+        std::string commandLine = "\"" + WindowsPath(SETTINGS_EXE) + "\"";
+        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process_))
+            ADD_FAILURE() << "cannot start " << SETTINGS_EXE << ": error " << GetLastError();
+    }
+    ~SettingsProcess() {
+        if (!process_.hProcess)
+            return;
+        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+
+    HWND WaitForMainWindow() {
+        HWND window = nullptr;
+        harness::PumpUntil(
+            [&] {
+                window = FindWindowA("TMainForm", "Setup");
+                return window && IsWindowVisible(window);
+            },
+            20000);
+        return window;
+    }
+
+    // The exit code, or -1 when the program is still running after the timeout.
+    long WaitForExit(DWORD milliseconds) {
+        if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+// The photograph as the program decodes it.
+void DecodePhoto(vcl::TBitmap& pixels) {
+    vcl::TJPEGImage photo;
+    LoadBoardPhoto(photo);
+    pixels.SetSize(photo.Width(), photo.Height());
+    pixels.Canvas().Draw(0, 0, &photo);
+}
+
+bool Near(COLORREF a, COLORREF b) {
+    auto close = [](int x, int y) { return std::abs(x - y) <= 2; };
+    return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) && close(GetBValue(a), GetBValue(b));
+}
+
+// How many sample points of the photograph differ from the screen with the photograph's top-left at origin.
+int MismatchedSamples(const harness::Capture& screen, vcl::TBitmap& photo, POINT origin, int& samples) {
+    int mismatched = 0;
+    samples = 0;
+    for (int y = 3; y < photo.Height(); y += 41) {
+        for (int x = 5; x < photo.Width(); x += 37) {
+            uint32_t pixel = photo.ScanLine(y)[x];
+            COLORREF expected = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+            ++samples;
+            if (!Near(screen.PixelAt(origin.x + x, origin.y + y), expected))
+                ++mismatched;
+        }
+    }
+    return mismatched;
+}
+
+// Presses the keys together, then releases them in reverse order.
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = key;
+        inputs.push_back(down);
+    }
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *it;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEndsThroughExit) {
+    SettingsProcess program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr) << "no visible window \"Setup\"";
+    EXPECT_TRUE(IsZoomed(window));
+
+    // Centred on the window's outer size, drawn in its client area.
+    RECT outer;
+    GetWindowRect(window, &outer);
+    vcl::TBitmap photo;
+    DecodePhoto(photo);
+    POINT origin{(outer.right - outer.left - photo.Width()) / 2, (outer.bottom - outer.top - photo.Height()) / 2};
+    ClientToScreen(window, &origin);
+    RECT screenRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    int samples = 0;
+    int mismatched = 0;
+    harness::PumpUntil(
+        [&] {
+            mismatched = MismatchedSamples(harness::CaptureScreen(screenRect), photo, origin, samples);
+            return mismatched == 0;
+        },
+        10000);
+    EXPECT_EQ(mismatched, 0) << "of " << samples << " sample points of the photograph at " << origin.x << ","
+                             << origin.y;
+
+    // "&Exit" in the "&File" menu, from the keyboard: Alt+F opens the menu, E chooses Exit.
+    SetForegroundWindow(window);
+    harness::PumpMessages(200);
+    PressKeys({VK_MENU, 'F'});
+    harness::PumpMessages(300);
+    PressKeys({'E'});
+    EXPECT_EQ(program.WaitForExit(10000), 0);
+}
+
+TEST(SettingsProgram, EndsThroughTheCloseBox) {
+    SettingsProcess program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program.WaitForExit(10000), 0);
+}
+
+} // namespace
