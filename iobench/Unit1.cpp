@@ -1,0 +1,252 @@
+#include "Unit1.h"
+
+#include "DetectUnit.h"
+#include "TRELUSB.h"
+
+#include "vcl/SysUtils.h"
+
+using namespace vcl;
+
+int32_t DeviceIndex = TRELUSB_DESIGNATED_DEVICE;
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(TComponent* owner) : TForm(owner) {
+    LoadDesign([this] { CreateComponents(); }, [] {});
+}
+
+void TForm1::CreateComponents() {
+    SetName("Form1");
+    SetBounds(0, 0, 707, 391);
+    SetPosition(TPosition::poScreenCenter);
+    SetCaption("USB-ZEPR and QUVO IoBench");
+    SetColor(clBtnFace);
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+
+    GroupBox1 = new TGroupBox(this);
+    GroupBox1->SetName("GroupBox1");
+    GroupBox1->SetParent(this);
+    GroupBox1->SetBounds(8, 8, 321, 65);
+    GroupBox1->SetCaption("Key");
+    GroupBox1->SetTabOrder(0);
+
+    Label6 = new TLabel(this);
+    Label6->SetName("Label6");
+    Label6->SetParent(GroupBox1);
+    Label6->SetAutoSize(false);
+    Label6->SetBounds(6, 16, 275, 13);
+    Label6->SetAlignment(TAlignment::taRightJustify);
+    Label6->SetCaption("Relay/FET is De-Energized / OFF Input is high");
+
+    Panel29 = new TPanel(this);
+    Panel29->SetName("Panel29");
+    Panel29->SetParent(GroupBox1);
+    Panel29->SetBounds(290, 15, 17, 17);
+    Panel29->SetColor(clLime);
+
+    Label5 = new TLabel(this);
+    Label5->SetName("Label5");
+    Label5->SetParent(GroupBox1);
+    Label5->SetAutoSize(false);
+    Label5->SetBounds(8, 40, 273, 13);
+    Label5->SetAlignment(TAlignment::taRightJustify);
+    Label5->SetCaption("Relay/FET is Energized / ON Input is low");
+
+    Panel30 = new TPanel(this);
+    Panel30->SetName("Panel30");
+    Panel30->SetParent(GroupBox1);
+    Panel30->SetBounds(290, 40, 17, 17);
+    Panel30->SetColor(clRed);
+
+    GroupBox3 = new TGroupBox(this);
+    GroupBox3->SetName("GroupBox3");
+    GroupBox3->SetParent(this);
+    GroupBox3->SetBounds(16, 96, 321, 241);
+    GroupBox3->SetCaption("Relay / FET Outputs");
+    GroupBox3->SetTabOrder(2);
+
+    Label2 = new TLabel(this);
+    Label2->SetName("Label2");
+    Label2->SetParent(GroupBox3);
+    Label2->SetBounds(80, 16, 172, 13);
+    Label2->SetCaption("Set Names, will be saved to Registry");
+
+    for (int n = 0; n < SignalsPerDirection; ++n)
+        CreateOutputRow(n);
+
+    GroupBox2 = new TGroupBox(this);
+    GroupBox2->SetName("GroupBox2");
+    GroupBox2->SetParent(this);
+    GroupBox2->SetBounds(366, 96, 313, 241);
+    GroupBox2->SetCaption("Isolated Inputs");
+    GroupBox2->SetTabOrder(1);
+
+    Label1 = new TLabel(this);
+    Label1->SetName("Label1");
+    Label1->SetParent(GroupBox2);
+    Label1->SetBounds(80, 16, 172, 13);
+    Label1->SetCaption("Set Names, will be saved to Registry");
+
+    for (int n = 0; n < SignalsPerDirection; ++n)
+        CreateInputRow(n);
+
+    Timer1 = new TTimer(this);
+    Timer1->SetName("Timer1");
+    Timer1->SetInterval(1000);
+    Timer1->SetEnabled(true);
+    Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+}
+
+// Rows run bottom-up: signal 0 (and 8) at y = 200, signal 7 (and 15) at y = 32.
+namespace {
+int RowTop(int n) {
+    return 200 - 24 * (n % 8);
+}
+} // namespace
+
+void TForm1::CreateOutputRow(int n) {
+    const bool columnA = n < 8;
+    const int y = RowTop(n);
+
+    auto* number = new TLabel(this);
+    number->SetName("outNumberLabel" + IntToStr(n));
+    number->SetParent(GroupBox3);
+    number->SetAutoSize(false);
+    if (columnA) {
+        number->SetBounds(16, y, 24, 24);
+        number->SetAlignment(TAlignment::taRightJustify);
+        number->SetLayout(TTextLayout::tlCenter);
+    } else {
+        number->SetBounds(n <= 9 ? 171 : 168, y + 4, 24, 24);
+        number->SetAlignment(TAlignment::taLeftJustify);
+        number->SetLayout(TTextLayout::tlTop);
+    }
+    number->SetCaption(IntToStr(n));
+
+    auto* lamp = new TPanel(this);
+    lamp->SetName((columnA ? "outPanelA" : "outPanelB") + IntToStr(n % 8));
+    lamp->SetParent(GroupBox3);
+    lamp->SetBounds(columnA ? 47 : 184, y, 24, 24);
+    lamp->SetBevelInner(TBevelCut::bvRaised);
+    lamp->SetBevelOuter(TBevelCut::bvRaised);
+    lamp->SetBevelWidth(2);
+    lamp->SetColor(clLime);
+    lamp->Tag = n;
+    lamp->OnClick = [this](TObject* sender) { OutPanelClick(sender); };
+
+    auto* edit = new TEdit(this);
+    edit->SetName("Edit" + IntToStr(n));
+    edit->SetParent(GroupBox3);
+    edit->SetBounds(columnA ? 73 : 209, y + 2, 88, 21);
+}
+
+void TForm1::CreateInputRow(int n) {
+    const bool columnA = n < 8;
+    const int y = RowTop(n);
+
+    auto* number = new TLabel(this);
+    number->SetName("inNumberLabel" + IntToStr(n));
+    number->SetParent(GroupBox2);
+    number->SetAutoSize(false);
+    number->SetBounds(columnA ? 8 : 160, y, 24, 24);
+    number->SetAlignment(TAlignment::taRightJustify);
+    number->SetLayout(TTextLayout::tlCenter);
+    number->SetCaption(IntToStr(n));
+
+    auto* lamp = new TPanel(this);
+    lamp->SetName((columnA ? "inPanelA" : "inPanelB") + IntToStr(n % 8));
+    lamp->SetParent(GroupBox2);
+    lamp->SetBounds(columnA ? 40 : 192, y, 24, 24);
+    lamp->SetColor(clRed);
+
+    auto* edit = new TEdit(this);
+    edit->SetName("Edit" + IntToStr(SignalsPerDirection + n));
+    edit->SetParent(GroupBox2);
+    edit->SetBounds(columnA ? 65 : 217, y + 2, 88, 21);
+}
+
+void TForm1::FillSignalTables() {
+    for (int i = 0; i < SignalsPerDirection; ++i) {
+        std::string column = i < 8 ? "A" : "B";
+        OutPanels[i] = static_cast<TPanel*>(FindComponent("outPanel" + column + IntToStr(i % 8)));
+        InPanels[i] = static_cast<TPanel*>(FindComponent("inPanel" + column + IntToStr(i % 8)));
+    }
+    for (int i = 0; i < SignalNameCount; ++i)
+        NameEdits[i] = static_cast<TEdit*>(FindComponent("Edit" + IntToStr(i)));
+}
+
+void TForm1::FormCreate(TObject*) {
+    FillSignalTables();
+    DeviceIndex = TRELUSB_DESIGNATED_DEVICE;
+    if (QueryDeviceInfo(DeviceIndex, nullptr, nullptr, nullptr, nullptr, nullptr) != 0 && !ChooseDevice()) {
+        Application->Terminate();
+        return;
+    }
+    FNamesLoaded = true;
+    LoadSignalNames();
+}
+
+bool TForm1::ChooseDevice() {
+    auto* dialog = new TDetectForm(this);
+    TModalResult result = mrCancel;
+    try {
+        result = dialog->ShowModal();
+    } catch (...) {
+        dialog->Free();
+        throw;
+    }
+    if (result == mrOk)
+        DeviceIndex = dialog->SelectedDevice;
+    dialog->Free();
+    return result == mrOk;
+}
+
+void TForm1::LoadSignalNames() {
+    std::string iniPath = SignalNamesIniPath();
+    if (FileExists(iniPath))
+        ReadNamesFromIni(iniPath, NameEdits);
+    else
+        ReadNamesFromRegistry(NameEdits);
+}
+
+void TForm1::FormDestroy(TObject*) {
+    if (FNamesLoaded)
+        WriteNamesToIni(SignalNamesIniPath(), NameEdits);
+}
+
+void TForm1::OutPanelClick(TObject* sender) {
+    const int n = static_cast<int>(static_cast<TPanel*>(sender)->Tag);
+    TPanel* lamp = OutPanels[n];
+    if (lamp->Color() == clLime) {
+        DIO_Write1(DeviceIndex, n, 0);
+        lamp->SetColor(clRed);
+    } else {
+        DIO_Write1(DeviceIndex, n, -1);
+        lamp->SetColor(clLime);
+    }
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    TReadBack readBack{};
+    if (DIO_ReadAll(DeviceIndex, readBack.data()) == 0)
+        ShowReadBack(readBack);
+    else
+        ShowUnknownState();
+}
+
+// A lamp whose colour stays the same is not repainted: SetColor does nothing then.
+void TForm1::ShowReadBack(const TReadBack& readBack) {
+    for (int n = 0; n < SignalsPerDirection; ++n) {
+        OutPanels[n]->SetColor(LampColor(OutputBit(readBack, n)));
+        InPanels[n]->SetColor(LampColor(InputBit(readBack, n)));
+    }
+}
+
+void TForm1::ShowUnknownState() {
+    for (int n = 0; n < SignalsPerDirection; ++n) {
+        OutPanels[n]->SetColor(UnknownStateColor);
+        InPanels[n]->SetColor(UnknownStateColor);
+    }
+}

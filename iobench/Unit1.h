@@ -1,0 +1,63 @@
+// The bench window: sixteen output lamps that switch the board's relays or FETs, sixteen input lamps, a poll of the
+// board every second and the 32 signal names.
+#pragma once
+
+#include "ReadBack.h"
+#include "SignalNames.h"
+
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
+
+#include <array>
+#include <cstdint>
+
+// The device index passed to every library call: -3 lets the library designate the board, otherwise the index the
+// user chose in the selection dialog.
+extern int32_t DeviceIndex;
+
+class TForm1 : public vcl::TForm {
+public:
+    explicit TForm1(vcl::TComponent* owner);
+    const char* ClassName() const override { return "TForm1"; }
+
+    vcl::TGroupBox* GroupBox1 = nullptr;
+    vcl::TLabel* Label6 = nullptr;
+    vcl::TPanel* Panel29 = nullptr;
+    vcl::TLabel* Label5 = nullptr;
+    vcl::TPanel* Panel30 = nullptr;
+    vcl::TGroupBox* GroupBox3 = nullptr;
+    vcl::TLabel* Label2 = nullptr;
+    vcl::TGroupBox* GroupBox2 = nullptr;
+    vcl::TLabel* Label1 = nullptr;
+    vcl::TTimer* Timer1 = nullptr;
+
+    // Index i: outPanelA0 to outPanelA7, then outPanelB0 to outPanelB7; each one's Tag is its index here.
+    std::array<vcl::TPanel*, SignalsPerDirection> OutPanels{};
+    // Index i: inPanelA0 to inPanelA7, then inPanelB0 to inPanelB7.
+    std::array<vcl::TPanel*, SignalsPerDirection> InPanels{};
+    // Edit0 to Edit31.
+    TNameEdits NameEdits{};
+
+    void FormCreate(vcl::TObject* sender);
+    void FormDestroy(vcl::TObject* sender);
+    void OutPanelClick(vcl::TObject* sender);
+    void Timer1Timer(vcl::TObject* sender);
+
+private:
+    void CreateComponents();
+    void CreateOutputRow(int n);
+    void CreateInputRow(int n);
+    void FillSignalTables();
+    // Asks the user for the board when the library cannot designate one; false when the user gave up.
+    bool ChooseDevice();
+    void LoadSignalNames();
+    void ShowReadBack(const TReadBack& readBack);
+    void ShowUnknownState();
+
+    // Set once start-up got past the device choice: only then do the edits hold the stored names, and only then may
+    // they replace them.
+    bool FNamesLoaded = false;
+};
+
+extern TForm1* Form1;
