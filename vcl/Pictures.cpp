@@ -261,7 +261,6 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& dest) {
         throw Exception("Canvas does not allow drawing");
     HDC source = DeviceContext();
     HDC target = canvas.Handle();
-    GdiFlush();
     if (Transparent()) {
         TransparentBlt(target, dest.Left, dest.Top, dest.Width(), dest.Height(), source, 0, 0, FWidth, FHeight,
                        static_cast<UINT>(TransparentColor()));
