@@ -50,9 +50,9 @@ korvel_wait_for_file() {
     return 1
 }
 
-# Runs left behind by a script that was killed outright: end their wineserver and remove their prefix.
+# Runs left behind by a script that was killed outright: end their wineserver and display, remove their prefix.
 korvel_remove_stale_runs() {
-    local run owner
+    local run owner pid
     for run in "$KORVEL_RUNS_DIR"/run.*; do
         [[ -d $run ]] || continue
         owner=$(cat "$run/owner" 2>/dev/null || true)
@@ -60,6 +60,10 @@ korvel_remove_stale_runs() {
             continue
         fi
         WINEPREFIX=$run/prefix "$WINESERVER" -k >/dev/null 2>&1 || true
+        pid=$(cat "$run/xvfb.pid" 2>/dev/null || true)
+        if [[ -n $pid && $(cat "/proc/$pid/comm" 2>/dev/null) == Xvfb ]]; then
+            kill "$pid" 2>/dev/null || true
+        fi
         rm -rf "$run"
     done
 }
@@ -78,6 +82,7 @@ korvel_start_xvfb() {
     local display_file=$KORVEL_RUN_DIR/display
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     KORVEL_XVFB_PID=$!
+    echo "$KORVEL_XVFB_PID" >"$KORVEL_RUN_DIR/xvfb.pid"
     korvel_wait_for_file "$display_file" 10 || korvel_die "Xvfb did not start"
     export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
 }
