@@ -559,10 +559,16 @@ void TWinControl::WndProc(TMessage& message) {
         TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, FHandle, 0};
         if (FHandle)
             TrackMouseEvent(&track);
-        if (RouteMouseToChild(message))
-            return;
-        break;
+        if (!RouteMouseToChild(message))
+            TControl::WndProc(message);
+        // Whoever runs the message loop, the control under the pointer is known after every move.
+        PointerTracker().Update();
+        return;
     }
+    case WM_MOUSELEAVE:
+        DefaultHandler(message);
+        PointerTracker().Update();
+        return;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:

@@ -1,0 +1,83 @@
+// Components: ownership, names and freeing order.
+#include "vcl/Classes.h"
+#include "vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+// Notes its name in a shared log when it is freed.
+class LoggedComponent : public TComponent {
+public:
+    LoggedComponent(TComponent* owner, const std::string& name, std::vector<std::string>& log)
+        : TComponent(owner), FLog(log) {
+        SetName(name);
+    }
+    ~LoggedComponent() override { FLog.push_back(Name()); }
+
+private:
+    std::vector<std::string>& FLog;
+};
+
+TEST(Component, OwnerFreesItsComponentsLastCreatedFirst) {
+    std::vector<std::string> log;
+    auto* owner = new TComponent(nullptr);
+    new LoggedComponent(owner, "First", log);
+    auto* second = new LoggedComponent(owner, "Second", log);
+    new LoggedComponent(second, "Inner", log);
+    new LoggedComponent(owner, "Third", log);
+    EXPECT_EQ(owner->ComponentCount(), 3);
+    delete owner;
+    // Each logs on entering its destructor, before it frees what it owns.
+    const std::vector<std::string> expected = {"Third", "Second", "Inner", "First"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST(Component, AComponentFreedByHandLeavesItsOwner) {
+    std::vector<std::string> log;
+    TComponent owner(nullptr);
+    auto* child = new LoggedComponent(&owner, "Child", log);
+    child->Free();
+    EXPECT_EQ(owner.ComponentCount(), 0);
+    EXPECT_EQ(owner.FindComponent("Child"), nullptr);
+}
+
+TEST(Component, FindComponentIgnoresAsciiCaseOnly) {
+    TComponent owner(nullptr);
+    auto* menu = new TComponent(&owner);
+    menu->SetName("MainMenu1");
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {{"MainMenu1", true}, {"mainmenu1", true}, {"MAINMENU1", true}, {"MainMenu", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(owner.FindComponent(c.name) == menu, c.found) << c.name;
+}
+
+TEST(Component, NamesAreUniqueWithinTheOwner) {
+    TComponent owner(nullptr);
+    auto* a = new TComponent(&owner);
+    a->SetName("Settings1");
+    auto* b = new TComponent(&owner);
+    EXPECT_THROW(b->SetName("SETTINGS1"), Exception);
+    b->SetName("Settings2");
+    EXPECT_EQ(owner.FindComponent("settings2"), b);
+}
+
+TEST(Component, LoadingAndDesigningPassToComponentsCreatedMeanwhile) {
+    TComponent owner(nullptr);
+    owner.SetLoading(true);
+    auto* child = new TComponent(&owner);
+    EXPECT_TRUE(child->IsLoading());
+    child->Loaded();
+    EXPECT_FALSE(child->IsLoading());
+    owner.SetDesigning(true);
+    EXPECT_TRUE(child->IsDesigning());
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+// Controls on real windows: child order in painting, the pointer notifications and the message path.
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/SysUtils.h"
+
+#include "harness/MessagePump.h"
+#include "harness/PointerInput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vcl;
+
+namespace {
+
+struct FormDeleter {
+    void operator()(TCustomForm* form) const { form->Free(); }
+};
+
+// A windowless square of one colour that records the pointer notifications it gets.
+class Square : public TGraphicControl {
+public:
+    Square(TComponent* owner, TColor colour, std::vector<std::string>& log) : TGraphicControl(owner), FLog(log) {
+        SetColor(colour);
+    }
+    TColor BeneathAtPaint = clNone;
+
+protected:
+    void Paint() override {
+        // What the earlier children drew is already in the back buffer.
+        BeneathAtPaint = static_cast<TColor>(Canvas().GetPixel(0, 0));
+        Canvas().Brush.Color = Color();
+        Canvas().FillRect(ClientRect());
+    }
+    void CMMouseEnter(TMessage& message) override {
+        FLog.push_back(Name() + " enter " + std::to_string(message.WParam));
+        TGraphicControl::CMMouseEnter(message);
+    }
+    void CMMouseLeave(TMessage& message) override {
+        FLog.push_back(Name() + " leave " + std::to_string(message.WParam));
+        TGraphicControl::CMMouseLeave(message);
+    }
+
+private:
+    std::vector<std::string>& FLog;
+};
+
+// A form that notes which control the notifications passed up to it were about.
+class LoggingForm : public TForm {
+public:
+    LoggingForm(std::vector<std::string>& log) : TForm(nullptr), FLog(log) {}
+
+protected:
+    void CMMouseEnter(TMessage& message) override {
+        if (message.LParam)
+            FLog.push_back("form hears enter of " + reinterpret_cast<TControl*>(message.LParam)->Name());
+    }
+    void CMMouseLeave(TMessage& message) override {
+        if (message.LParam)
+            FLog.push_back("form hears leave of " + reinterpret_cast<TControl*>(message.LParam)->Name());
+    }
+
+private:
+    std::vector<std::string>& FLog;
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form.reset(new LoggingForm(log));
+        form->SetBorderStyle(TFormBorderStyle::bsNone);
+        form->SetBounds(100, 100, 300, 200);
+        form->SetColor(clWhite);
+        lower = new Square(form.get(), clRed, log);
+        lower->SetName("Lower");
+        lower->SetParent(form.get());
+        lower->SetBounds(20, 20, 100, 100);
+        upper = new Square(form.get(), clBlue, log);
+        upper->SetName("Upper");
+        upper->SetParent(form.get());
+        upper->SetBounds(70, 70, 100, 100);
+        form->Show();
+        form->Update();
+        harness::PumpMessages(50);
+    }
+
+    COLORREF PixelAt(int x, int y) {
+        HDC dc = GetDC(form->Handle());
+        COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(form->Handle(), dc);
+        return colour;
+    }
+
+    std::vector<std::string> log;
+    std::unique_ptr<LoggingForm, FormDeleter> form;
+    Square* lower = nullptr;
+    Square* upper = nullptr;
+};
+
+TEST_F(ControlsTest, WindowlessChildrenPaintInChildOrderOverTheFormColour) {
+    EXPECT_EQ(PixelAt(5, 5), RGB(255, 255, 255));
+    EXPECT_EQ(PixelAt(30, 30), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(100, 100), RGB(0, 0, 255)) << "the later child is on top";
+    EXPECT_EQ(upper->BeneathAtPaint, static_cast<TColor>(RGB(255, 0, 0))) << "the upper one sees the lower beneath";
+
+    lower->BringToFront();
+    form->Repaint();
+    EXPECT_EQ(PixelAt(100, 100), RGB(255, 0, 0));
+}
+
+TEST_F(ControlsTest, PointerNotificationsGoToTheTopmostControlAndUpToTheForm) {
+    harness::MovePointer(harness::ClientToScreenPoint(form->Handle(), 30, 30));
+    harness::MovePointer(harness::ClientToScreenPoint(form->Handle(), 100, 100));
+    harness::MovePointer(harness::ClientToScreenPoint(form->Handle(), 250, 180));
+    for (int i = 0; i < 5; ++i)
+        Application->ProcessMessages();
+    const std::vector<std::string> expected = {
+        "Lower enter 0", "form hears enter of Lower", "Lower leave 0", "form hears leave of Lower",
+        "Upper enter 0", "form hears enter of Upper", "Upper leave 0", "form hears leave of Upper",
+    };
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(ControlsTest, ClicksOnWindowlessChildrenReachThem) {
+    int clicks = 0;
+    upper->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, upper);
+        ++clicks;
+    };
+    harness::ClickAt(harness::ClientToScreenPoint(form->Handle(), 150, 150));
+    Application->ProcessMessages();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, PerformIsSynchronousAndReturnsTheResult) {
+    EXPECT_EQ(form->Perform(WM_GETTEXTLENGTH, 0, 0), 0);
+    form->SetCaption("Setup");
+    EXPECT_EQ(form->Perform(WM_GETTEXTLENGTH, 0, 0), 5);
+}
+
+TEST(Application, AnErrorInAHandlerGoesToTheErrorReportAndTheProgramGoesOn) {
+    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    auto* panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 50, 50);
+    panel->OnClick = [](TObject*) { throw Exception("Unable to write to C:\\x.INI"); };
+    form->Show();
+    std::vector<std::string> errors;
+    Application->OnException = [&](TObject*, const std::exception& e) { errors.push_back(e.what()); };
+    for (int i = 0; i < 2; ++i) {
+        SendMessageA(panel->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageA(panel->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    }
+    Application->OnException = nullptr;
+    const std::vector<std::string> expected(2, "Unable to write to C:\\x.INI");
+    EXPECT_EQ(errors, expected);
+}
+
+TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
+    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    auto* menu = new TMainMenu(form.get());
+    auto* file = new TMenuItem(form.get());
+    file->SetCaption("&File");
+    menu->Items()->Add(file);
+    auto* help = new TMenuItem(form.get());
+    help->SetCaption("&Help");
+    menu->Items()->Add(help);
+    auto* exit = new TMenuItem(form.get());
+    exit->SetCaption("&Exit");
+    file->Add(exit);
+    form->SetMenu(menu);
+    form->Show();
+
+    auto* settings = new TMenuItem(form.get());
+    settings->SetCaption("&Settings");
+    menu->Items()->Insert(menu->Items()->IndexOf(help), settings);
+    auto* entry = new TMenuItem(form.get());
+    entry->SetCaption("Filter Jumpers");
+    settings->Add(entry);
+    entry->SetChecked(true);
+
+    HMENU bar = GetMenu(form->Handle());
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    char caption[64];
+    const char* expected[] = {"&File", "&Settings", "&Help"};
+    for (int i = 0; i < 3; ++i) {
+        GetMenuStringA(bar, i, caption, sizeof(caption), MF_BYPOSITION);
+        EXPECT_STREQ(caption, expected[i]);
+    }
+    HMENU settingsMenu = GetSubMenu(bar, 1);
+    EXPECT_TRUE(GetMenuState(settingsMenu, 0, MF_BYPOSITION) & MF_CHECKED);
+
+    int clicks = 0;
+    exit->OnClick = [&](TObject*) { ++clicks; };
+    SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(GetSubMenu(bar, 0), 0), 0), 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
