@@ -3,6 +3,10 @@ KORVEL_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 : "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"
 : "${KORVEL_CACHE:=$HOME/.cache/korvel-usbio}"
 export KORVEL_CACHE
+# Where builds go (build/<arch>/ below it); a separate root lets two people build in one work tree at once.
+: "${KORVEL_BUILD_ROOT:=$KORVEL_REPO/build}"
+KORVEL_BUILD_ROOT=$(realpath -m "$KORVEL_BUILD_ROOT")
+export KORVEL_BUILD_ROOT
 
 # Set up once, shared by every run: the Wine prefix that runs copy, and one install prefix per architecture.
 KORVEL_WINE_TEMPLATE=$KORVEL_CACHE/wineprefix
