@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: where the repository and the set-up cache are, and a shared way to report progress.
 KORVEL_REPO=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 : "${HOME:=$(getent passwd "$(id -u)" | cut -d: -f6)}"

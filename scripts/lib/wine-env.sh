@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts that run Windows programs under Wine; needs lib/paths.sh and a finished scripts/setup.
 #
 # korvel_wine_start [--private-display] [--keepalive EXE]
@@ -84,11 +85,12 @@ korvel_start_xvfb() {
     KORVEL_XVFB_PID=$!
     echo "$KORVEL_XVFB_PID" >"$KORVEL_RUN_DIR/xvfb.pid"
     korvel_wait_for_file "$display_file" 10 || korvel_die "Xvfb did not start"
-    export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+    DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
+    export DISPLAY
 }
 
 korvel_wine_start() {
-    local private_display= keepalive=
+    local private_display='' keepalive=''
     while (($#)); do
         case $1 in
         --private-display) private_display=1 ;;
