@@ -83,7 +83,7 @@ void TDetectForm::DetectButtonClick(TObject*) {
         if (mask & (1 << index)) {
             int32_t productId = 0;
             int32_t nameLength = DeviceNameBufferSize;
-            char name[DeviceNameBufferSize];
+            char name[DeviceNameBufferSize] = {};
             int32_t result = QueryDeviceInfo(index, &productId, &nameLength, name, nullptr, nullptr);
             line = PresentDeviceLine(index, result, productId, name, nameLength);
         }

@@ -1,0 +1,88 @@
+#include "SimulatedBoard.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+const char* const CallLogName = "calls.log";
+
+void RemoveFolder(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name != "." && name != "..")
+                DeleteFileA((folder + name).c_str());
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+} // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteWholeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+SimulatedBoard::SimulatedBoard() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    char folder[MAX_PATH];
+    GetTempFileNameA(temp, "iob", 0, folder);
+    DeleteFileA(folder);
+    CreateDirectoryA(folder, nullptr);
+    folder_ = std::string(folder) + "\\";
+    configPath_ = folder_ + "board.sim";
+    SetEnvironmentVariableA("TRELUSB_SIM", configPath_.c_str());
+    Configure("device 0\nproduct 0x8011\nname Bench board\n");
+}
+
+SimulatedBoard::~SimulatedBoard() {
+    SetEnvironmentVariableA("TRELUSB_SIM", nullptr);
+    RemoveFolder(folder_);
+}
+
+void SimulatedBoard::Configure(const std::string& devices) {
+    WriteWholeFile(configPath_, std::string("calls ") + CallLogName + "\n" + devices);
+}
+
+void SimulatedBoard::LatchOutputs(uint16_t word, int device) {
+    char line[64];
+    std::snprintf(line, sizeof line, "outputs %d 0x%04X\n", device, word);
+    WriteWholeFile(configPath_ + ".state", line);
+}
+
+uint16_t SimulatedBoard::LatchedOutputs(int device) const {
+    std::istringstream lines(ReadWholeFile(configPath_ + ".state"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        int index = -1;
+        unsigned word = 0;
+        if (std::sscanf(line.c_str(), "outputs %d %x", &index, &word) == 2 && index == device)
+            return static_cast<uint16_t>(word);
+    }
+    return 0xFFFF;
+}
+
+std::vector<std::string> SimulatedBoard::Calls() const {
+    std::vector<std::string> calls;
+    std::istringstream lines(ReadWholeFile(folder_ + CallLogName));
+    std::string line;
+    while (std::getline(lines, line))
+        calls.push_back(line);
+    return calls;
+}
+
+void SimulatedBoard::ForgetCalls() {
+    DeleteFileA((folder_ + CallLogName).c_str());
+}
