@@ -23,10 +23,14 @@ float inputRow(int i) {
     return 72.6f + i * P;
 }
 
-// Rows of the filter jumper header.
+// Rows of the filter jumper header, and its two columns of posts.
 float filterRow(int k) {
     return 48.3f + k * P;
 }
+constexpr float kFilterLeftPin = 266.4f;
+constexpr float kFilterRightPin = kFilterLeftPin + P;
+constexpr float kFilterMiddle = kFilterLeftPin + P / 2;
+constexpr float kFilterCapacitor = 306.5f;
 
 const Vec2 kRelayOrigin{400, 64};
 constexpr float kRelayWidth = 62;
@@ -94,9 +98,9 @@ void placeInputs(BoardDesign& design) {
         copper.trace({{161.15f, top}, {166, top + 4}, {169, top + 6.5f}}, kSignal);
         copper.via({169, top + 8.4f});
         float jumper = filterRow(2 * j + 1);
-        copper.trace({{227.15f, top}, {236, top}, {236 + (top - jumper), jumper}, {270.4f, jumper}}, kSignal);
-        copper.via({250, filterRow(2 * j)});
-        copper.trace({{250, filterRow(2 * j)}, {270.4f, filterRow(2 * j)}}, kSignal);
+        copper.trace({{227.15f, top}, {236, top}, {236 + (top - jumper), jumper}, {kFilterLeftPin, jumper}}, kSignal);
+        copper.via({247, filterRow(2 * j)});
+        copper.trace({{247, filterRow(2 * j)}, {kFilterLeftPin, filterRow(2 * j)}}, kSignal);
         // Emitters join the ground pour.
         copper.trace({{161.15f, bottom}, {161.15f, bottom + 8}}, kSignal);
         copper.trace({{227.15f, bottom}, {234, bottom + 7}}, kSignal);
@@ -107,21 +111,23 @@ void placeInputs(BoardDesign& design) {
 }
 
 void placeFilterJumpers(BoardDesign& design) {
-    add<PinHeader>(design, Vec2{270.4f, filterRow(0)}, 2, 16, P);
+    add<PinHeader>(design, Vec2{kFilterLeftPin, filterRow(0)}, 2, 16, P);
     const char* capped = "1101101110101101";
     for (int k = 0; k < 16; ++k) {
-        if (capped[k] == '1')
-            addTilted<JumperCap>(design, Vec2{278.8f, filterRow(k)}, jitter(k, 12, 1.5f), Vec2{278.8f, filterRow(k)},
-                                 false, P);
-        addTilted<ChipComponent>(design, Vec2{311, filterRow(k)}, jitter(k, 13, 2.5f), Vec2{311, filterRow(k)}, false,
+        if (capped[k] == '1') {
+            Vec2 at{kFilterMiddle, filterRow(k)};
+            addTilted<JumperCap>(design, at, jitter(k, 12, 1.5f), at, false, P);
+        }
+        Vec2 capacitor{kFilterCapacitor, filterRow(k)};
+        addTilted<ChipComponent>(design, capacitor, jitter(k, 13, 2.5f), capacitor, false,
                                  ChipComponent::Kind::Capacitor);
-        design.copper.trace({{287.2f, filterRow(k)}, {304, filterRow(k)}}, kSignal);
-        design.copper.trace({{318, filterRow(k)}, {327, filterRow(k)}}, kSignal);
-        design.copper.via({328, filterRow(k)});
+        design.copper.trace({{kFilterRightPin, filterRow(k)}, {capacitor.x - 6, filterRow(k)}}, kSignal);
+        design.copper.trace({{capacitor.x + 6, filterRow(k)}, {322, filterRow(k)}}, kSignal);
+        design.copper.via({323, filterRow(k)});
     }
-    design.legend.rectangle(260, filterRow(0) - 10.5f, 37, 16 * P + 4);
-    design.legend.centredText("FILTER", {278.8f, 22}, {6, 1.1f});
-    design.legend.centredText("ON = AC", {278.8f, 321}, {5, 0.9f});
+    design.legend.rectangle(kFilterLeftPin - 10.5f, filterRow(0) - 10.5f, P + 21, 16 * P + 4);
+    design.legend.centredText("FILTER", {kFilterMiddle, 22}, {6, 1.1f});
+    design.legend.centredText("ON = AC", {kFilterMiddle, 321}, {5, 0.9f});
 }
 
 void placeOutputs(BoardDesign& design) {

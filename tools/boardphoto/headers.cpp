@@ -55,15 +55,20 @@ void JumperCap::body(Surface& surface) const {
     float hw = upright_ ? halfShort : halfLong;
     float hh = upright_ ? halfLong : halfShort;
     Shape cap = Shape::boxAround(centre_, hw, hh, 1.6f);
-    Shape recess = Shape::boxAround(centre_, hw - 3.2f, hh - 3.2f, 0.8f);
+
     constexpr float kTop = PinHeader::kPostHeight + 3;
     surface.fill(cap, [&](Texel& texel, const Coverage& c) {
         float h = roundedTop(c.depth, kTop, 2.2f);
-        // The moulded top carries a shallow dished panel.
-        float inside = -recess.distance(c.at);
-        h -= 0.5f * smoothstep(-0.4f, 0.6f, inside);
         Material m = moulded(finish::blackPlastic(), c.at, 23);
         m.roughness = 0.4f;
+        // The closed top is dished a little over each post, with a grip ridge between them.
+        Vec2 d = c.at - centre_;
+        float u = std::fabs(upright_ ? d.y : d.x) / pitch_;
+        float across = std::fabs(upright_ ? d.x : d.y);
+        float inner = c.depth > 2.4f ? 1.0f : 0.0f;
+        h -= 0.7f * inner * std::sin(std::min(u, 1.0f) * 3.14159f);
+        if (u < 0.08f && across < halfShort - 1.5f)
+            h += 0.6f;
         paintMaterial(texel, m, h);
     });
 }
