@@ -11,7 +11,8 @@ namespace vcl {
 
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
 
-// A windowless caption painted by its parent.
+// A windowless caption painted by its parent. AutoSize is on by default and fits the control to its text whenever
+// the text, font or word wrap changes; sizes given while loading design data stand as given.
 class TLabel : public TGraphicControl {
 public:
     explicit TLabel(TComponent* owner);
@@ -28,9 +29,13 @@ public:
 protected:
     void Paint() override;
     bool CanAutoSize(int& newWidth, int& newHeight) override;
+    // A right-aligned label keeps its right edge when it fits itself to its text.
+    void AdjustSize() override;
     void TextChanged() override;
+    void FontChanged() override;
 
 private:
+    UINT DrawTextFlags() const;
     TAlignment FAlignment = TAlignment::taLeftJustify;
     TTextLayout FLayout = TTextLayout::tlTop;
     bool FTransparent = false;
@@ -44,7 +49,10 @@ public:
     const char* ClassName() const override { return "TGroupBox"; }
 
 protected:
+    void CreateParams(TCreateParams& params) override;
     void Paint() override;
+    // Aligned children fill the space inside the frame, below the caption.
+    void AlignControls(TRect& rect) override;
 };
 
 // The system push button; it owns its click (BN_CLICKED comes back to it).
@@ -61,6 +69,10 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void WndProc(TMessage& message) override;
+
+private:
+    // Default is a plain field: a change made after the window exists is taken over at its next message.
+    bool FShownAsDefault = false;
 };
 
 // The system single-line edit.
@@ -70,6 +82,7 @@ public:
     const char* ClassName() const override { return "TEdit"; }
     // The text as it stands in the window (the user may have typed) or as set.
     std::string GetText() const override;
+    void SetText(const std::string& value) override;
     TNotifyEvent OnChange;
 
 protected:
@@ -87,15 +100,23 @@ public:
     const char* ClassName() const override { return "TMemo"; }
     TStrings& Lines() { return *FLines; }
     std::string GetText() const override;
+    void SetText(const std::string& value) override;
+    // ReadOnly and ScrollBars are plain fields: a change made after the window exists is taken over at its next
+    // message. WordWrap counts when the window is created.
     TScrollStyle ScrollBars = TScrollStyle::ssNone;
     bool ReadOnly = false;
     bool WordWrap = true;
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void WndProc(TMessage& message) override;
 
 private:
+    class TLines;
+    void ApplyOptions();
     std::unique_ptr<TStrings> FLines;
+    TScrollStyle FShownScrollBars = TScrollStyle::ssNone;
+    bool FShownReadOnly = false;
 };
 
 // The system list box with single selection; Items reads and writes the window's lines.
@@ -114,10 +135,17 @@ public:
 protected:
     void CreateParams(TCreateParams& params) override;
     void HandleCreated() override;
+    void WndProc(TMessage& message) override;
+    // A new font resets the system's item height: ours is applied again.
+    void FontChanged() override;
 
 private:
+    class TItems;
     std::unique_ptr<TStrings> FItems;
     int FItemHeight = 13;
+    // The lines and selection while there is no window (before it is created and after it is destroyed).
+    TStringList FStoredItems;
+    int FStoredItemIndex = -1;
 };
 
 } // namespace vcl
