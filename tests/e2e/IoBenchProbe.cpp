@@ -5,8 +5,9 @@
 //   iobench_probe drive <caption> <polls> <pollsPerClick>
 //                                               timer ticks, and a click on the next output lamp every so many
 // The window is the visible top-level window with exactly that caption. Exit code 1 when it is not found.
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, which they build on.
+#include <psapi.h>
 #include <winternl.h>
 
 #include <cstdio>
