@@ -15,7 +15,7 @@ struct Studio {
     float overheadIntensity = 0.45f;
     float overheadSize = 0.22f;
     float room = 0.28f; // light reaching a face that looks straight up from everywhere else
-    Vec3 camera{300, 330, 1500};
+    Vec3 camera{300, 330, 3200};
 };
 
 // Light arriving along direction `towards` (unit, pointing away from the surface), blurred by `roughness` radians.

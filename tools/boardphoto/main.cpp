@@ -3,6 +3,7 @@
 #include "board_design.h"
 #include "film.h"
 #include "jpeg_file.h"
+#include "perspective.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
     try {
         BoardDesign design = designBoard();
         Surface surface = paintBoard(design, kSupersample);
-        Photograph photo = develop(shade(surface, Studio{}), kExposure);
+        Studio studio;
+        Photograph photo = develop(viewFrom(shade(surface, studio), surface, studio.camera), kExposure);
         writeProgressiveJpeg(photo, argv[1], quality);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
