@@ -389,6 +389,12 @@ bool TApplication::ProcessMessage() {
         FTerminated = true;
         return true;
     }
+    // Tab, Shift+Tab and the arrow keys move the focus between controls as in any dialog.
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
+        HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+        if (root && TWinControl::FindControl(root) && IsDialogMessageA(root, &msg))
+            return true;
+    }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
     if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || msg.message == WM_MOUSELEAVE ||

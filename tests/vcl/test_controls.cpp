@@ -2,6 +2,7 @@
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
 #include "harness/MessagePump.h"
@@ -198,6 +199,35 @@ TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
     exit->OnClick = [&](TObject*) { ++clicks; };
     SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(GetSubMenu(bar, 0), 0), 0), 0);
     EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Keyboard, TabMovesTheFocusInTabOrder) {
+    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    form->SetBounds(50, 50, 300, 200);
+    std::vector<TEdit*> edits;
+    for (int i = 0; i < 3; ++i) {
+        auto* edit = new TEdit(form.get());
+        edit->SetParent(form.get());
+        edit->SetBounds(10, 10 + 30 * i, 100, 21);
+        edits.push_back(edit);
+    }
+    // The last edit comes first in the tab order.
+    edits[2]->SetTabOrder(0);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    edits[2]->SetFocus();
+    Application->ProcessMessages();
+    const int expected[] = {0, 1, 2};
+    for (int next : expected) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+        PostMessageA(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
+        Application->ProcessMessages();
+        EXPECT_TRUE(edits[static_cast<size_t>(next)]->Focused()) << "edit " << next;
+    }
 }
 
 } // namespace
