@@ -14,22 +14,22 @@ float jitter(int index, std::uint32_t seed, float amount) {
     return (hashUnit(index, 0, seed) - 0.5f) * 2 * amount;
 }
 
-constexpr float P = kPinPitch;
+constexpr float kPitch = kPinPitch;
 constexpr float kSignal = 2.3f;
 constexpr float kPower = 5.0f;
 
 // Rows of the input header; each input's resistor and optocoupler pin line up with one of them.
 float inputRow(int i) {
-    return 72.6f + i * P;
+    return 72.6f + i * kPitch;
 }
 
 // Rows of the filter jumper header, and its two columns of posts.
 float filterRow(int k) {
-    return 48.3f + k * P;
+    return 48.3f + k * kPitch;
 }
 constexpr float kFilterLeftPin = 266.4f;
-constexpr float kFilterRightPin = kFilterLeftPin + P;
-constexpr float kFilterMiddle = kFilterLeftPin + P / 2;
+constexpr float kFilterRightPin = kFilterLeftPin + kPitch;
+constexpr float kFilterMiddle = kFilterLeftPin + kPitch / 2;
 constexpr float kFilterCapacitor = 306.5f;
 
 const Vec2 kRelayOrigin{400, 64};
@@ -61,7 +61,7 @@ void placeMountingHoles(BoardDesign& design) {
 void placeInputs(BoardDesign& design) {
     CopperArtwork& copper = design.copper;
     Legend& legend = design.legend;
-    add<PinHeader>(design, Vec2{12.1f, inputRow(0)}, 2, 17, P);
+    add<PinHeader>(design, Vec2{12.1f, inputRow(0)}, 2, 17, kPitch);
     TextStyle small{5, 0.9f};
     legend.centredText("IN", {20.5f, 47}, {6, 1.1f});
     legend.centredText("1", {12.1f, 58.5f}, small);
@@ -111,12 +111,12 @@ void placeInputs(BoardDesign& design) {
 }
 
 void placeFilterJumpers(BoardDesign& design) {
-    add<PinHeader>(design, Vec2{kFilterLeftPin, filterRow(0)}, 2, 16, P);
+    add<PinHeader>(design, Vec2{kFilterLeftPin, filterRow(0)}, 2, 16, kPitch);
     const char* capped = "1101101110101101";
     for (int k = 0; k < 16; ++k) {
         if (capped[k] == '1') {
             Vec2 at{kFilterMiddle, filterRow(k)};
-            addTilted<JumperCap>(design, at, jitter(k, 12, 1.5f), at, false, P);
+            addTilted<JumperCap>(design, at, jitter(k, 12, 1.5f), at, false, kPitch);
         }
         Vec2 capacitor{kFilterCapacitor, filterRow(k)};
         addTilted<ChipComponent>(design, capacitor, jitter(k, 13, 2.5f), capacitor, false,
@@ -125,7 +125,7 @@ void placeFilterJumpers(BoardDesign& design) {
         design.copper.trace({{capacitor.x + 6, filterRow(k)}, {322, filterRow(k)}}, kSignal);
         design.copper.via({323, filterRow(k)});
     }
-    design.legend.rectangle(kFilterLeftPin - 10.5f, filterRow(0) - 10.5f, P + 21, 16 * P + 4);
+    design.legend.rectangle(kFilterLeftPin - 10.5f, filterRow(0) - 10.5f, kPitch + 21, 16 * kPitch + 4);
     design.legend.centredText("FILTER", {kFilterMiddle, 22}, {6, 1.1f});
     design.legend.centredText("ON = AC", {kFilterMiddle, 321}, {5, 0.9f});
 }
@@ -157,7 +157,7 @@ void placeOutputs(BoardDesign& design) {
         addTilted<Relay>(design, Vec2{at.x + kRelayWidth / 2, at.y + kRelayHeight / 2}, jitter(n, 14, 0.7f), at.x, at.y,
                          kRelayWidth, kRelayHeight);
         // Both contacts of each relay go to a pair of pins on the output header.
-        float headerRow = 311.5f + (n + 4 - 12) * P;
+        float headerRow = 311.5f + (n + 4 - 12) * kPitch;
         for (int c = 0; c < 2; ++c) {
             float padY = corner.y + kRelayHeight * (c ? 0.8f : 0.2f);
             float padX = corner.x + kRelayWidth * 0.88f;
@@ -166,7 +166,7 @@ void placeOutputs(BoardDesign& design) {
             copper.trace({{padX, padY}, {jog, padY}, {jog + 6, headerRow}, {pinX, headerRow}}, kSignal);
         }
     }
-    add<BoxHeader>(design, 540, 79, 57, 465, 25, P);
+    add<BoxHeader>(design, 540, 79, 57, 465, 25, kPitch);
     TextStyle small{5, 0.9f};
     design.legend.centredText("OUT", {568.5f, 52}, {6, 1.1f});
     design.legend.centredText("1", {560.1f, 68}, small);
@@ -223,16 +223,17 @@ void placePower(BoardDesign& design) {
 
     // Power source jumper: VUSB on top, VEXT below, the middle pin feeds the board.
     const Vec2 firstPin{334, 574.6f};
-    add<PinHeader>(design, firstPin, 1, 3, P);
-    add<JumperCap>(design, Vec2{firstPin.x, firstPin.y + P / 2}, true, P);
+    add<PinHeader>(design, firstPin, 1, 3, kPitch);
+    add<JumperCap>(design, Vec2{firstPin.x, firstPin.y + kPitch / 2}, true, kPitch);
     legend.centredText("VUSB", {334, 560}, {6, 1.1f});
     legend.centredText("VEXT", {334, 623.5f}, {6, 1.1f});
-    legend.rectangle(324, firstPin.y - 9.5f, 20, 3 * P + 2, 1.0f);
+    legend.rectangle(324, firstPin.y - 9.5f, 20, 3 * kPitch + 2, 1.0f);
 
     copper.trace({{290, 566}, {318, 566}, {326, firstPin.y}, {334, firstPin.y}}, kPower);
-    copper.trace({{334, firstPin.y + P}, {352, firstPin.y + P}, {362, firstPin.y + P - 10}, {362, 556}}, kPower);
+    copper.trace({{334, firstPin.y + kPitch}, {352, firstPin.y + kPitch}, {362, firstPin.y + kPitch - 10}, {362, 556}},
+                 kPower);
     copper.via({362, 553});
-    copper.trace({{334, firstPin.y + 2 * P}, {354, firstPin.y + 2 * P}, {372, 630}, {440, 630}}, kPower);
+    copper.trace({{334, firstPin.y + 2 * kPitch}, {354, firstPin.y + 2 * kPitch}, {372, 630}, {440, 630}}, kPower);
 
     addTilted<Electrolytic>(design, Vec2{393, 598}, 17.0f, Vec2{393, 598}, 21, srgb(24, 24, 28), srgb(150, 150, 156),
                             0.0f);

@@ -1,6 +1,5 @@
 #include "connectors.h"
 
-#include "board.h"
 #include "noise.h"
 #include "profiles.h"
 

@@ -80,7 +80,7 @@ void CopperArtwork::paintUnderMask(Surface& surface, const Shape& pourArea) {
                 texel.material.albedo = finish::maskOverCopper().albedo;
                 texel.height = kCopperHeight;
             }
-    // Softening the pour's rims: each sample near a gap takes a ramp toward the gap.
+    // Traces rise on soft edges out of the clearance gaps they run through.
     for (const Shape& t : traces_)
         surface.fill(t, paintMaskedCopper);
     for (Vec2 v : vias_)
@@ -135,7 +135,7 @@ void CopperArtwork::paintExposed(Surface& surface) const {
         Vec2 centre{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
         if (p.drilledThrough) {
             surface.fill(Shape::circle(centre, p.holeRadius), [](Texel& texel, const Coverage& c) {
-                paintMaterial(texel, finish::table(), -14.0f * smoothstep(0.0f, 1.5f, c.depth));
+                paintMaterial(texel, finish::table(), kTableHeight * smoothstep(0.0f, 1.5f, c.depth));
                 texel.material.albedo = texel.material.albedo * 0.5f;
             });
             continue;

@@ -40,7 +40,4 @@ Material nickel() {
 Material aluminium() {
     return {srgb(150, 152, 156), 0.5f, 1, 0};
 }
-Material chipInk() {
-    return {srgb(150, 150, 152), 0.7f, 0, 0.03f};
-}
 } // namespace finish

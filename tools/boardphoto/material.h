@@ -30,6 +30,9 @@ inline void paintMaterial(Texel& texel, const Material& material, float height) 
 constexpr float kPixelsPerMm = 6.6f;
 constexpr float kPinPitch = 2.54f * kPixelsPerMm;
 
+// The board lies on the table on small feet; its top face is height 0.
+constexpr float kTableHeight = -14;
+
 namespace finish {
 Material table();
 Material laminate();
@@ -44,5 +47,4 @@ Material whitePlastic();
 Material relayBlue();
 Material nickel();
 Material aluminium();
-Material chipInk();
 } // namespace finish
