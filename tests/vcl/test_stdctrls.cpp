@@ -5,6 +5,9 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
+#include "harness/MessagePump.h"
+#include "harness/ScreenCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +21,7 @@ using namespace vcl;
 namespace {
 
 void ProcessPendingMessages() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    harness::PumpMessages(0);
 }
 
 std::string WindowTextOf(HWND window) {
@@ -31,56 +30,14 @@ std::string WindowTextOf(HWND window) {
     return text;
 }
 
-// What a form shows in its client area, read back from its window.
-class ClientPixels {
-public:
-    explicit ClientPixels(TForm& form) {
-        HWND window = form.Handle();
-        RECT client;
-        GetClientRect(window, &client);
-        FWidth = client.right;
-        FHeight = client.bottom;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = FWidth;
-        info.bmiHeader.biHeight = -FHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        HDC screen = GetDC(window);
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC memory = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, FWidth, FHeight, screen, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* first = static_cast<const std::uint32_t*>(bits);
-        FPixels.assign(first, first + static_cast<size_t>(FWidth) * FHeight);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-        DeleteObject(bitmap);
-        ReleaseDC(window, screen);
-    }
-
-    // As a COLORREF: red in the lowest byte.
-    COLORREF At(int x, int y) const {
-        if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
-            return CLR_INVALID;
-        std::uint32_t bgr = FPixels[static_cast<size_t>(y) * FWidth + x];
-        return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
-    }
-
-private:
-    int FWidth = 0;
-    int FHeight = 0;
-    std::vector<std::uint32_t> FPixels;
-};
+// What a form shows in its client area, read back from its window; PixelAt gives a COLORREF.
+using ClientPixels = harness::Capture;
 
 // The pixels of one control, addressed in the control's own coordinates.
 struct ControlPixels {
     const ClientPixels& Form;
     TPoint Origin;
-    COLORREF At(int x, int y) const { return Form.At(Origin.X + x, Origin.Y + y); }
+    COLORREF At(int x, int y) const { return Form.PixelAt(Origin.X + x, Origin.Y + y); }
 };
 
 // The smallest box around a control's pixels that pass a test.
@@ -133,7 +90,7 @@ protected:
         Form->Invalidate();
         RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         ProcessPendingMessages();
-        return ClientPixels(*Form);
+        return harness::CaptureClient(Form->Handle());
     }
 
     ControlPixels PixelsOf(const ClientPixels& pixels, TControl& control) {
