@@ -220,34 +220,33 @@ void TButton::WndProc(TMessage& message) {
     TWinControl::WndProc(message);
 }
 
-// ---------------------------------------------------------------------------------------------- TEdit
+// ---------------------------------------------------------------------------------------------- TCustomEdit
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
+TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
     SetCustomPaint(false);
     ExcludeStyle(csCaptureMouse);
-    SetBoundsFields(0, 0, 121, 21);
     TabStop = true;
 }
 
-void TEdit::CreateParams(TCreateParams& params) {
+void TCustomEdit::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     params.WinClassName = "EDIT";
     params.SubclassSystemClass = true;
-    params.Style |= ES_LEFT | ES_AUTOHSCROLL;
+    params.Style |= ES_LEFT;
     params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
-std::string TEdit::GetText() const {
+std::string TCustomEdit::GetText() const {
     return FHandle ? WindowText(FHandle) : FText;
 }
 
-void TEdit::SetText(const std::string& value) {
+void TCustomEdit::SetText(const std::string& value) {
     // What the user typed counts as the current text, so that setting the old text again is not skipped.
     FText = GetText();
     TWinControl::SetText(value);
 }
 
-void TEdit::WndProc(TMessage& message) {
+void TCustomEdit::WndProc(TMessage& message) {
     switch (message.Msg) {
     case CN_COMMAND:
         if (HIWORD(message.WParam) == EN_CHANGE) {
@@ -265,6 +264,17 @@ void TEdit::WndProc(TMessage& message) {
         break;
     }
     TWinControl::WndProc(message);
+}
+
+// ---------------------------------------------------------------------------------------------- TEdit
+
+TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {
+    SetBoundsFields(0, 0, 121, 21);
+}
+
+void TEdit::CreateParams(TCreateParams& params) {
+    TCustomEdit::CreateParams(params);
+    params.Style |= ES_AUTOHSCROLL;
 }
 
 // ---------------------------------------------------------------------------------------------- TMemo
@@ -308,20 +318,15 @@ private:
     TMemo& FMemo;
 };
 
-TMemo::TMemo(TComponent* owner) : TWinControl(owner), FLines(std::make_unique<TLines>(*this)) {
-    SetCustomPaint(false);
-    ExcludeStyle(csCaptureMouse);
+TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), FLines(std::make_unique<TLines>(*this)) {
     SetBoundsFields(0, 0, 185, 89);
-    TabStop = true;
 }
 
 TMemo::~TMemo() = default;
 
 void TMemo::CreateParams(TCreateParams& params) {
-    TWinControl::CreateParams(params);
-    params.WinClassName = "EDIT";
-    params.SubclassSystemClass = true;
-    params.Style |= ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
+    TCustomEdit::CreateParams(params);
+    params.Style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
     if (ReadOnly)
         params.Style |= ES_READONLY;
     bool horizontal = ScrollBars == TScrollStyle::ssHorizontal || ScrollBars == TScrollStyle::ssBoth;
@@ -332,7 +337,6 @@ void TMemo::CreateParams(TCreateParams& params) {
         params.Style |= WS_VSCROLL;
     if (!WordWrap || horizontal)
         params.Style |= ES_AUTOHSCROLL;
-    params.ExStyle |= WS_EX_CLIENTEDGE;
     FShownReadOnly = ReadOnly;
     FShownScrollBars = ScrollBars;
 }
@@ -355,31 +359,10 @@ void TMemo::ApplyOptions() {
     }
 }
 
-std::string TMemo::GetText() const {
-    return FHandle ? WindowText(FHandle) : FText;
-}
-
-void TMemo::SetText(const std::string& value) {
-    FText = GetText();
-    TWinControl::SetText(value);
-}
-
 void TMemo::WndProc(TMessage& message) {
     if (FHandle && (ReadOnly != FShownReadOnly || ScrollBars != FShownScrollBars))
         ApplyOptions();
-    switch (message.Msg) {
-    case CN_COMMAND:
-        if (HIWORD(message.WParam) == EN_CHANGE)
-            FText = WindowText(FHandle);
-        message.Result = 0;
-        return;
-    case WM_DESTROY:
-        FText = WindowText(FHandle);
-        break;
-    default:
-        break;
-    }
-    TWinControl::WndProc(message);
+    TCustomEdit::WndProc(message);
 }
 
 // ---------------------------------------------------------------------------------------------- TListBox

@@ -75,11 +75,11 @@ private:
     bool FShownAsDefault = false;
 };
 
-// The system single-line edit.
-class TEdit : public TWinControl {
+// What the single-line edit and the memo share: the system "EDIT" class, whose text outlives its window.
+class TCustomEdit : public TWinControl {
 public:
-    explicit TEdit(TComponent* owner);
-    const char* ClassName() const override { return "TEdit"; }
+    explicit TCustomEdit(TComponent* owner);
+    const char* ClassName() const override { return "TCustomEdit"; }
     // The text as it stands in the window (the user may have typed) or as set.
     std::string GetText() const override;
     void SetText(const std::string& value) override;
@@ -90,17 +90,25 @@ protected:
     void WndProc(TMessage& message) override;
 };
 
+// The system single-line edit.
+class TEdit : public TCustomEdit {
+public:
+    explicit TEdit(TComponent* owner);
+    const char* ClassName() const override { return "TEdit"; }
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+};
+
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // The system multi-line edit; Lines reads and writes the window's text.
-class TMemo : public TWinControl {
+class TMemo : public TCustomEdit {
 public:
     explicit TMemo(TComponent* owner);
     ~TMemo() override;
     const char* ClassName() const override { return "TMemo"; }
     TStrings& Lines() { return *FLines; }
-    std::string GetText() const override;
-    void SetText(const std::string& value) override;
     // ReadOnly and ScrollBars are plain fields: a change made after the window exists is taken over at its next
     // message. WordWrap counts when the window is created.
     TScrollStyle ScrollBars = TScrollStyle::ssNone;
