@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "harness/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,30 +29,8 @@ bool fileExists(const std::string& path) {
 // A fresh folder holding the configuration that TRELUSB_SIM names.
 class TrelusbLibrary : public testing::Test {
 protected:
-    void SetUp() override {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        char folder[MAX_PATH];
-        GetTempFileNameA(temp, "sim", 0, folder);
-        DeleteFileA(folder);
-        CreateDirectoryA(folder, nullptr);
-        folder_ = std::string(folder) + "\\";
-        configPath_ = folder_ + "board.sim";
-        SetEnvironmentVariableA("TRELUSB_SIM", configPath_.c_str());
-    }
-
-    void TearDown() override {
-        SetEnvironmentVariableA("TRELUSB_SIM", nullptr);
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder_ + "*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                DeleteFileA((folder_ + found.cFileName).c_str());
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(folder_.c_str());
-    }
+    void SetUp() override { SetEnvironmentVariableA("TRELUSB_SIM", configPath_.c_str()); }
+    void TearDown() override { SetEnvironmentVariableA("TRELUSB_SIM", nullptr); }
 
     void configure(const std::string& text) { writeFile(configPath_, text); }
     std::string statePath() const { return configPath_ + ".state"; }
@@ -61,8 +41,9 @@ protected:
         return buffer[byte] | buffer[byte + 1] << 8;
     }
 
-    std::string folder_;
-    std::string configPath_;
+    harness::TempFolder folderHolder_{"sim"};
+    const std::string& folder_ = folderHolder_.Path();
+    std::string configPath_ = folder_ + "board.sim";
 };
 
 TEST_F(TrelusbLibrary, MissingConfigurationGivesTheDefaultBoard) {

@@ -10,19 +10,6 @@
 namespace {
 const char* const CallLogName = "calls.log";
 
-void RemoveFolder(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name != "." && name != "..")
-                DeleteFileA((folder + name).c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
 } // namespace
 
 std::string ReadWholeFile(const std::string& path) {
@@ -34,22 +21,13 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
-SimulatedBoard::SimulatedBoard() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    char folder[MAX_PATH];
-    GetTempFileNameA(temp, "iob", 0, folder);
-    DeleteFileA(folder);
-    CreateDirectoryA(folder, nullptr);
-    folder_ = std::string(folder) + "\\";
-    configPath_ = folder_ + "board.sim";
+SimulatedBoard::SimulatedBoard() : folder_("iob"), configPath_(folder_.Path() + "board.sim") {
     SetEnvironmentVariableA("TRELUSB_SIM", configPath_.c_str());
     Configure("device 0\nproduct 0x8011\nname Bench board\n");
 }
 
 SimulatedBoard::~SimulatedBoard() {
     SetEnvironmentVariableA("TRELUSB_SIM", nullptr);
-    RemoveFolder(folder_);
 }
 
 void SimulatedBoard::Configure(const std::string& devices) {
@@ -76,7 +54,7 @@ uint16_t SimulatedBoard::LatchedOutputs(int device) const {
 
 std::vector<std::string> SimulatedBoard::Calls() const {
     std::vector<std::string> calls;
-    std::istringstream lines(ReadWholeFile(folder_ + CallLogName));
+    std::istringstream lines(ReadWholeFile(Folder() + CallLogName));
     std::string line;
     while (std::getline(lines, line))
         calls.push_back(line);
@@ -84,5 +62,5 @@ std::vector<std::string> SimulatedBoard::Calls() const {
 }
 
 void SimulatedBoard::ForgetCalls() {
-    DeleteFileA((folder_ + CallLogName).c_str());
+    DeleteFileA((Folder() + CallLogName).c_str());
 }

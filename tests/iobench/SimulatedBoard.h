@@ -1,5 +1,7 @@
 #pragma once
 
+#include "harness/TempFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,10 +24,10 @@ public:
     // Every call made since the board was set up or the calls were last forgotten, e.g. "DIO_Write1 -3 3 0 -> 0".
     std::vector<std::string> Calls() const;
     void ForgetCalls();
-    const std::string& Folder() const { return folder_; }
+    const std::string& Folder() const { return folder_.Path(); }
 
 private:
-    std::string folder_;
+    harness::TempFolder folder_;
     std::string configPath_;
 };
 
