@@ -91,6 +91,35 @@ void TCustomPanel::Paint() {
 
 TPanel::TPanel(TComponent* owner) : TCustomPanel(owner) {}
 
+TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
+    SetBoundsFields(0, 0, 105, 105);
+    FPicture.OnChange = [this](TObject*) { PictureChanged(); };
+}
+
+void TImage::PictureChanged() {
+    AdjustSize();
+    Invalidate();
+}
+
+void TImage::Loaded() {
+    TGraphicControl::Loaded();
+    // A size left aside while loading is taken now.
+    AdjustSize();
+}
+
+bool TImage::CanAutoSize(int& newWidth, int& newHeight) {
+    if (FPicture.Width() > 0 && FPicture.Height() > 0) {
+        newWidth = FPicture.Width();
+        newHeight = FPicture.Height();
+    }
+    return true;
+}
+
+void TImage::Paint() {
+    if (TGraphic* graphic = FPicture.Graphic())
+        Canvas().Draw(0, 0, graphic);
+}
+
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
     FWindow = std::make_unique<TUtilityWindow>([this](TMessage& message) {
         if (message.Msg != WM_TIMER)

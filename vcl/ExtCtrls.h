@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Controls.h"
+#include "Pictures.h"
 
 #include <memory>
 
@@ -39,6 +40,26 @@ class TPanel : public TCustomPanel {
 public:
     explicit TPanel(TComponent* owner);
     const char* ClassName() const override { return "TPanel"; }
+};
+
+// A windowless control that shows a picture at its own size, from the top-left corner. With AutoSize on it takes the
+// picture's size whenever the picture changes.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* owner);
+    const char* ClassName() const override { return "TImage"; }
+    // The control's own picture object; assigning copies into it.
+    TPicture& Picture() { return FPicture; }
+    void SetPicture(const TPicture& picture) { FPicture.Assign(picture); }
+    void Loaded() override;
+
+protected:
+    void Paint() override;
+    bool CanAutoSize(int& newWidth, int& newHeight) override;
+
+private:
+    void PictureChanged();
+    TPicture FPicture;
 };
 
 // Fires OnTimer every Interval milliseconds while enabled, through a hidden window of its own.

@@ -3,6 +3,7 @@
 #include "SysUtils.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 
@@ -100,6 +101,9 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     }
     if (FFormStyle == TFormStyle::fsStayOnTop)
         params.ExStyle |= WS_EX_TOPMOST;
+    // The system chooses where a window with the default position first appears; it keeps its size.
+    if (FPosition == TPosition::poDefault && !FShownOnce)
+        params.X = params.Y = CW_USEDEFAULT;
     params.WndParent = nullptr;
     TCustomForm* mainForm = Application->MainForm();
     if (mainForm && mainForm != this && mainForm->HandleAllocated())
@@ -361,11 +365,66 @@ void TCustomForm::WndProc(TMessage& message) {
             message.Result = 0;
             return;
         }
+        // The system's dialog handling turns Enter into IDOK and Esc into IDCANCEL (no control has those ids).
+        if (message.LParam == 0 && (message.WParam == IDOK || message.WParam == IDCANCEL)) {
+            DialogKey(message.WParam == IDOK ? VK_RETURN : VK_ESCAPE);
+            message.Result = 0;
+            return;
+        }
         break;
     default:
         break;
     }
     TWinControl::WndProc(message);
+}
+
+namespace {
+// Offers a dialog key to the controls inside a parent, in child order and depth first, until one takes it.
+bool OfferDialogKey(TWinControl& parent, WPARAM key) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* child = parent.Controls(i);
+        if (child->Perform(CM_DIALOGKEY, key, 0) != 0)
+            return true;
+        if (auto* windowed = dynamic_cast<TWinControl*>(child); windowed && OfferDialogKey(*windowed, key))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool TCustomForm::DialogKey(WPARAM key) {
+    return OfferDialogKey(*this, key);
+}
+
+void TCustomForm::AdjustSize() {
+    if (!AutoSize() || IsLoading())
+        return;
+    // Fitting: the box around the visible children moves to the client origin and becomes the client area.
+    bool any = false;
+    TRect box;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* child = Controls(i);
+        if (!child->Visible())
+            continue;
+        TRect r = child->BoundsRect();
+        box = any ? TRect{std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
+                          std::max(box.Bottom, r.Bottom)}
+                  : r;
+        any = true;
+    }
+    if (!any)
+        return;
+    std::vector<std::pair<TControl*, TRect>> placed;
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* child = Controls(i);
+        TRect r = child->BoundsRect();
+        placed.emplace_back(child, TRect::Bounds(r.Left - box.Left, r.Top - box.Top, r.Width(), r.Height()));
+    }
+    SetClientWidth(box.Width());
+    SetClientHeight(box.Height());
+    // Placed after the resize, so that anchors do not carry the children away from the box.
+    for (auto& [child, bounds] : placed)
+        child->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
 }
 
 TForm::TForm(TComponent* owner) : TCustomForm(owner) {}
@@ -452,8 +511,10 @@ void TApplication::Idle() {
     bool done = true;
     try {
         PointerTracker().Update();
-        if (OnIdle)
-            OnIdle(this, done);
+        // A copy, because the handler may replace or clear OnIdle while it runs.
+        TIdleEvent handler = OnIdle;
+        if (handler)
+            handler(this, done);
     } catch (const std::exception& error) {
         HandleException(error);
     }
@@ -470,8 +531,12 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(const std::exception& error) {
+    HandleException(this, error);
+}
+
+void TApplication::HandleException(TObject* sender, const std::exception& error) {
     if (OnException)
-        OnException(this, error);
+        OnException(sender, error);
     else
         ShowException(error);
 }

@@ -72,6 +72,9 @@ public:
     void WndProc(TMessage& message) override;
     // Runs OnDestroy once, while the whole form still exists.
     void BeforeDestruction() override;
+    // Enter (VK_RETURN) or Esc (VK_ESCAPE): offered as CM_DIALOGKEY to the form's controls until one takes it, so
+    // that the default or cancel button clicks itself. True when one took it.
+    bool DialogKey(WPARAM key);
 
 protected:
     // Builds the form from its design data: createComponents runs while the form is loading, then references are
@@ -80,6 +83,9 @@ protected:
     void CreateParams(TCreateParams& params) override;
     void CreateWnd() override;
     void UpdateBounds() override;
+    // With AutoSize on, fits the form to its visible children: they all move by the same amount so that the box
+    // around them starts at the client origin, and the client area becomes exactly that box.
+    void AdjustSize() override;
     virtual void DoClose(TCloseAction& action);
     // OnActivate / OnDeactivate, when the application's active form changes to or from this one.
     virtual void Activate();
@@ -147,8 +153,10 @@ public:
     TIdleEvent OnIdle;
     // Replaces the standard error box when assigned.
     TExceptionEvent OnException;
-    // The standard error report: the error box, after which the program goes on.
+    // The standard error report: the error box, after which the program goes on. OnException hears the sender
+    // (the application itself when none is given).
     void HandleException(const std::exception& error);
+    void HandleException(TObject* sender, const std::exception& error);
     void ShowException(const std::exception& error);
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
 

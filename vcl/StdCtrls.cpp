@@ -206,14 +206,87 @@ void TButton::Click() {
     TWinControl::Click();
 }
 
+bool TButton::TakesDialogKey(WPARAM key) {
+    if (!IsShowing() || !Enabled())
+        return false;
+    if (key == VK_ESCAPE)
+        return Cancel;
+    if (key != VK_RETURN)
+        return false;
+    if (Focused())
+        return true;
+    // A focused button takes Enter in place of the default one.
+    return Default && !dynamic_cast<TButton*>(FindControl(GetFocus()));
+}
+
 void TButton::WndProc(TMessage& message) {
     if (FHandle && Default != FShownAsDefault) {
         FShownAsDefault = Default;
         SendMessageA(FHandle, BM_SETSTYLE, Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }
-    if (message.Msg == CN_COMMAND) {
+    switch (message.Msg) {
+    case CN_COMMAND:
         if (HIWORD(message.WParam) == BN_CLICKED)
             Click();
+        message.Result = 0;
+        return;
+    case CM_DIALOGKEY:
+        message.Result = TakesDialogKey(message.WParam) ? 1 : 0;
+        if (message.Result)
+            Click();
+        return;
+    default:
+        break;
+    }
+    TWinControl::WndProc(message);
+}
+
+// ---------------------------------------------------------------------------------------------- TRadioButton
+
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
+    SetCustomPaint(false);
+    // The system button reports its own click (BN_CLICKED).
+    ExcludeStyle(csCaptureMouse | csClickEvents);
+    SetBoundsFields(0, 0, 113, 17);
+    SetColor(clBtnFace);
+    SetParentColor(true);
+}
+
+void TRadioButton::CreateParams(TCreateParams& params) {
+    TWinControl::CreateParams(params);
+    params.WinClassName = "BUTTON";
+    params.SubclassSystemClass = true;
+    // Not the automatic kind: the checked state is ours, the window only shows it.
+    params.Style |= BS_RADIOBUTTON;
+}
+
+void TRadioButton::HandleCreated() {
+    SendMessageA(FHandle, BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TRadioButton::SetChecked(bool value) {
+    if (value == FChecked)
+        return;
+    FChecked = value;
+    if (FHandle)
+        SendMessageA(FHandle, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!value)
+        return;
+    if (FParent) {
+        for (int i = 0; i < FParent->ControlCount(); ++i) {
+            auto* sibling = dynamic_cast<TRadioButton*>(FParent->Controls(i));
+            if (sibling && sibling != this)
+                sibling->SetChecked(false);
+        }
+    }
+    Click();
+}
+
+void TRadioButton::WndProc(TMessage& message) {
+    if (message.Msg == CN_COMMAND) {
+        // A click, or the focus arriving on an unchecked button, checks it.
+        if (HIWORD(message.WParam) == BN_CLICKED)
+            SetChecked(true);
         message.Result = 0;
         return;
     }

@@ -71,8 +71,29 @@ protected:
     void WndProc(TMessage& message) override;
 
 private:
+    // Enter goes to the focused button, else to the default button; Esc to the cancel button.
+    bool TakesDialogKey(WPARAM key);
     // Default is a plain field: a change made after the window exists is taken over at its next message.
     bool FShownAsDefault = false;
+};
+
+// The system radio button. Its group is its parent: checking one unchecks the other radio buttons there.
+class TRadioButton : public TWinControl {
+public:
+    explicit TRadioButton(TComponent* owner);
+    const char* ClassName() const override { return "TRadioButton"; }
+    bool Checked() const { return FChecked; }
+    // Checking an unchecked button, from code or by the user, unchecks the others of its group and raises its click.
+    // An unchanged value does nothing, so a click on the checked button raises nothing either.
+    void SetChecked(bool value);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void HandleCreated() override;
+    void WndProc(TMessage& message) override;
+
+private:
+    bool FChecked = false;
 };
 
 // What the single-line edit and the memo share: the system "EDIT" class, whose text outlives its window.

@@ -19,6 +19,12 @@ public:
     unsigned long ErrorCode;
 };
 
+// The system ran out of a limited resource (timers, handles).
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Raises EOSError for GetLastError() with the system's own text for it.
 [[noreturn]] void RaiseLastOSError();
 std::string SysErrorMessage(unsigned long errorCode);

@@ -50,6 +50,8 @@ inline LPARAM PointToLParam(TPoint p) {
 
 // Notifications of the component layer itself, outside the system's message range.
 constexpr UINT CM_BASE = 0xB000;
+// Enter or Esc (WParam: the virtual key) offered to the controls of a form; a control that acts on it answers 1.
+constexpr UINT CM_DIALOGKEY = CM_BASE + 0x05;
 constexpr UINT CM_MOUSEENTER = CM_BASE + 0x13;
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 0x14;
 // Sent to a windowed control so that it handles its own WM_COMMAND / WM_NOTIFY (reflection).

@@ -1,0 +1,134 @@
+#include "RichEdit.h"
+
+#include "SysUtils.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vcl {
+
+namespace {
+
+// The system's rich-text library, loaded once by its full path in the system folder, never from a folder an
+// attacker could write to. It registers the window class and stays loaded for the life of the process.
+void LoadRichEditLibrary() {
+    static HMODULE library = nullptr;
+    if (library)
+        return;
+    char folder[MAX_PATH];
+    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        RaiseLastOSError();
+    library = LoadLibraryA((std::string(folder, length) + "\\riched20.dll").c_str());
+    if (!library)
+        RaiseLastOSError();
+}
+
+struct TReadCursor {
+    const std::string* Data;
+    size_t Position;
+};
+
+DWORD CALLBACK ReadDocument(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    auto* cursor = reinterpret_cast<TReadCursor*>(cookie);
+    size_t count = std::min(static_cast<size_t>(std::max<LONG>(size, 0)), cursor->Data->size() - cursor->Position);
+    std::memcpy(buffer, cursor->Data->data() + cursor->Position, count);
+    cursor->Position += count;
+    *done = static_cast<LONG>(count);
+    return 0;
+}
+
+DWORD CALLBACK WriteDocument(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* done) {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(buffer),
+                                                   static_cast<size_t>(std::max<LONG>(size, 0)));
+    *done = size;
+    return 0;
+}
+
+} // namespace
+
+TRichEdit::TRichEdit(TComponent* owner) : TMemo(owner) {}
+
+void TRichEdit::CreateParams(TCreateParams& params) {
+    LoadRichEditLibrary();
+    TMemo::CreateParams(params);
+    params.WinClassName = RICHEDIT_CLASSA;
+    // The document, if one waits, goes in once the window exists.
+    if (FDocumentPending)
+        params.Caption.clear();
+}
+
+void TRichEdit::HandleCreated() {
+    TMemo::HandleCreated();
+    SendMessageA(FHandle, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
+    if (FDocumentPending) {
+        FDocumentPending = false;
+        StreamIn(FPendingDocument);
+        FPendingDocument.clear();
+    }
+}
+
+void TRichEdit::ColorChanged() {
+    if (FHandle)
+        SendMessageA(FHandle, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(Color())));
+    TMemo::ColorChanged();
+}
+
+void TRichEdit::LoadRichText(const std::string& document) {
+    if (FHandle) {
+        StreamIn(document);
+        return;
+    }
+    FPendingDocument = document;
+    FDocumentPending = true;
+    FText.clear();
+}
+
+std::string TRichEdit::RichText() {
+    return FHandle ? StreamOut() : FPendingDocument;
+}
+
+void TRichEdit::SetText(const std::string& value) {
+    FDocumentPending = false;
+    FPendingDocument.clear();
+    TMemo::SetText(value);
+}
+
+void TRichEdit::StreamIn(const std::string& document) {
+    // The view's own character format is used where the document sets none; the window's font was given to it when
+    // it was made, so nothing falls back to the system's bold font.
+    TReadCursor cursor{&document, 0};
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&cursor), 0, &ReadDocument};
+    SendMessageA(FHandle, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    if (stream.dwError != 0)
+        throw Exception("The rich text could not be read (error " + IntToStr(stream.dwError) + ")");
+}
+
+std::string TRichEdit::StreamOut() {
+    std::string document;
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&document), 0, &WriteDocument};
+    SendMessageA(FHandle, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    return document;
+}
+
+void TRichEdit::WndProc(TMessage& message) {
+    switch (message.Msg) {
+    case WM_GETDLGCODE:
+        TMemo::WndProc(message);
+        if (ReadOnly)
+            message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+        return;
+    case WM_DESTROY:
+        // The document outlives the window.
+        FPendingDocument = StreamOut();
+        FDocumentPending = true;
+        break;
+    default:
+        break;
+    }
+    TMemo::WndProc(message);
+}
+
+} // namespace vcl
