@@ -4,3 +4,6 @@
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Messages.h"
+#include "SetupSupporter.h"
+#include "SupporterForms.h"
+#include "SupporterTexts.h"

@@ -1,0 +1,274 @@
+#include "SetupSupporter.h"
+
+#include "SupporterTexts.h"
+
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+#include "vcl/SysUtils.h"
+
+namespace setupctrls {
+
+using namespace vcl;
+
+namespace {
+constexpr UINT_PTR TimerId = 1;
+constexpr UINT TimerPeriod = 100;
+// The help view's background, a light grey.
+constexpr TColor HelpBackground = 0xDDDDDD;
+} // namespace
+
+TSetupSupporter::TSetupSupporter(TComponent* owner) : TComponent(owner) {
+    FTimerWindow = std::make_unique<TUtilityWindow>([this](TMessage& message) { return TimerWndProc(message); });
+}
+
+TSetupSupporter::~TSetupSupporter() {
+    FCalibrating = false;
+    FShowHelpPending = false;
+    UpdateTimer();
+    FTimerWindow.reset();
+}
+
+void TSetupSupporter::SetOnBeginCalib(TNotifyEvent handler) {
+    FOnBeginCalib = std::move(handler);
+    UpdateTimer();
+}
+
+// ---------------------------------------------------------------------------------------------- timer
+
+void TSetupSupporter::UpdateTimer() {
+    HWND window = FTimerWindow->Handle();
+    KillTimer(window, TimerId);
+    if ((FCalibrating || FShowHelpPending) && !SetTimer(window, TimerId, TimerPeriod, nullptr))
+        throw EOutOfResources("Not enough timers available");
+}
+
+bool TSetupSupporter::TimerWndProc(TMessage& message) {
+    if (message.Msg != WM_TIMER)
+        return false;
+    // No error may leave the tick: it is reported with the supporter as sender, and the next tick comes as usual.
+    try {
+        TimerTick();
+    } catch (const std::exception& error) {
+        Application->HandleException(this, error);
+    } catch (...) {
+        Application->HandleException(this, Exception("Unknown error"));
+    }
+    message.Result = 0;
+    return true;
+}
+
+void TSetupSupporter::TimerTick() {
+    if (!FShowHelpPending) {
+        CalibrationPass();
+        return;
+    }
+    // The flag is cleared only once the window is up, so a failed show is tried again at the next tick.
+    if (FHelpForm)
+        FHelpForm->Show();
+    FShowHelpPending = false;
+    UpdateTimer();
+}
+
+// ---------------------------------------------------------------------------------------------- building
+
+void TSetupSupporter::AppIdle(TObject* sender, bool&) {
+    // Once only: the handler takes itself out before it builds anything.
+    if (auto* application = dynamic_cast<TApplication*>(sender))
+        application->OnIdle = nullptr;
+    BuildWindows();
+}
+
+TCustomForm& TSetupSupporter::MainWindow() const {
+    auto* form = dynamic_cast<TCustomForm*>(Owner());
+    if (!form)
+        throw Exception("The setup supporter " + Name() + " needs a form as its owner");
+    return *form;
+}
+
+void TSetupSupporter::BuildWindows() {
+    if (IsDesigning())
+        return;
+    TCustomForm& mainWindow = MainWindow();
+    const std::string cardName = CardName();
+    BuildHeaderLabel(mainWindow);
+    BuildHelpWindow(mainWindow, cardName);
+    BuildTechWindow(mainWindow);
+    bool found = true;
+    if (OnGetCardString)
+        found = BuildCardList(mainWindow, cardName);
+    FHeaderLabel->SetCaption(HeaderCaption(cardName, bSeries, found));
+    FShowHelpPending = true;
+    UpdateTimer();
+}
+
+void TSetupSupporter::BuildHeaderLabel(TCustomForm& mainWindow) {
+    auto* label = new TLabel(&mainWindow);
+    FHeaderLabel = label;
+    label->SetName("HeaderLabel");
+    label->SetAlign(TAlign::alTop);
+    label->SetAlignment(TAlignment::taCenter);
+    label->Font().SetSize(18);
+    label->Font().SetName("Tahoma");
+    label->Font().SetStyle(fsBold);
+    label->Font().SetColor(clBlack);
+    label->SetParent(&mainWindow);
+}
+
+void TSetupSupporter::BuildHelpWindow(TCustomForm& mainWindow, const std::string& cardName) {
+    auto* help = new THelpForm(&mainWindow);
+    FHelpForm = help;
+    help->SetName("HelpForm");
+    help->SetCaption("Instructions for Settings utility");
+    help->SetFormStyle(TFormStyle::fsStayOnTop);
+    help->SetPosition(TPosition::poMainFormCenter);
+
+    auto* label = new TLabel(help);
+    help->HelpLabel = label;
+    label->SetName("HelpLabel");
+    label->SetAlign(TAlign::alTop);
+    label->SetAlignment(TAlignment::taCenter);
+    label->SetCaption("How to use this program");
+    label->Font().SetSize(12);
+    label->Font().SetName("Verdana");
+    label->Font().SetStyle(fsBold);
+    label->SetParent(help);
+
+    auto* rich = new TRichEdit(help);
+    help->HelpRich = rich;
+    rich->SetName("HelpRich");
+    rich->SetBounds(0, 24, 305, 73);
+    rich->ReadOnly = true;
+    rich->ScrollBars = TScrollStyle::ssVertical;
+    rich->SetParent(help);
+    rich->SetColor(HelpBackground);
+    rich->LoadRichText(HelpDocument(THelpWording{CompanyName, cardName, bSeries, MultiPort, bool(OnGetCardString)}));
+
+    auto* start = new TButton(help);
+    help->StartButton = start;
+    start->SetName("StartButton");
+    start->Default = true;
+    start->Cancel = true;
+    start->SetBounds(0, 105, 173, 25);
+    start->SetCaption("Start");
+    start->SetParent(help);
+    start->SetTabOrder(0);
+    start->OnClick = [help](TObject* sender) { help->StartButtonClick(sender); };
+
+    help->SetClientWidth(rich->Width());
+    help->SetAutoSize(true);
+    help->SetAutoSize(false);
+    help->SetClientHeight(help->ClientHeight() + 8);
+    rich->SetAnchors(akLeft | akTop | akRight | akBottom);
+    // Anchored to the bottom alone: it keeps its distance to the bottom edge and stays centred across.
+    start->SetLeft((help->ClientWidth() - start->Width()) / 2);
+    start->SetAnchors(akBottom);
+    TClientSize scaled =
+        ScaledClientSize(TClientSize{help->ClientWidth(), help->ClientHeight()}, Screen->Width(), Screen->Height());
+    help->SetClientWidth(scaled.Width);
+    help->SetClientHeight(scaled.Height);
+}
+
+void TSetupSupporter::BuildTechWindow(TCustomForm& mainWindow) {
+    auto* tech = new TTechForm(&mainWindow);
+    FTechForm = tech;
+    tech->SetName("TechForm");
+    tech->SetCaption("Technical Support");
+    tech->SetFormStyle(TFormStyle::fsStayOnTop);
+    tech->SetPosition(TPosition::poDefault);
+
+    auto* memo = new TMemo(tech);
+    tech->TechMemo = memo;
+    memo->SetName("TechMemo");
+    memo->SetBounds(8, 8, 305, 89);
+    memo->ReadOnly = true;
+    memo->ScrollBars = TScrollStyle::ssVertical;
+    memo->SetParent(tech);
+    memo->SetText(SupportText(CompanyName, CallHow));
+
+    auto* close = new TButton(tech);
+    tech->CloseButton = close;
+    close->SetName("CloseButton");
+    close->SetBounds(165, 105, 73, 25);
+    close->Cancel = true;
+    close->SetCaption("Close");
+    close->SetParent(tech);
+    close->SetTabOrder(0);
+    close->OnClick = [this](TObject* sender) { CloseButtonClick(sender); };
+
+    tech->SetAutoSize(true);
+    tech->SetAutoSize(false);
+    memo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    close->SetLeft((tech->ClientWidth() - close->Width()) / 2);
+    close->SetAnchors(akBottom);
+}
+
+void TSetupSupporter::AddCardListMenuEntry(TCustomForm& mainWindow, const std::string& cardName) {
+    TMainMenu* menu = mainWindow.Menu();
+    if (!menu)
+        return;
+    TMenuItem* file = menu->Items()->Find("&File");
+    if (!file)
+        return;
+    auto* entry = new TMenuItem(file);
+    entry->SetName("DisplayPCI");
+    entry->SetCaption(CardListMenuCaption(cardName));
+    entry->OnClick = [this](TObject* sender) { ShowCardList(sender); };
+    file->Insert(0, entry);
+}
+
+bool TSetupSupporter::BuildCardList(TCustomForm& mainWindow, const std::string& cardName) {
+    AddCardListMenuEntry(mainWindow, cardName);
+
+    auto* cards = new TPCIForm(&mainWindow);
+    FPCIForm = cards;
+    cards->SetName("PCIForm");
+    cards->SetCaption(CardListCaption(cardName));
+    cards->SetFormStyle(TFormStyle::fsStayOnTop);
+    cards->SetPosition(TPosition::poDefault);
+    cards->Show();
+
+    auto* memo = new TMemo(cards);
+    cards->PCIMemo = memo;
+    memo->SetName("PCIMemo");
+    memo->SetBounds(8, 8, 305, 89);
+    memo->Font().SetName("Tahoma");
+    memo->Font().SetSize(10);
+    memo->Font().SetStyle(fsBold);
+    memo->ReadOnly = true;
+    memo->ScrollBars = TScrollStyle::ssVertical;
+    memo->SetParent(cards);
+
+    auto* close = new TButton(cards);
+    cards->CloseButton = close;
+    close->SetName("CloseButton");
+    close->SetBounds((cards->Width() - 73) / 2, 105, 73, 25);
+    close->Cancel = true;
+    close->SetCaption("Close");
+    close->SetParent(cards);
+    close->SetTabOrder(0);
+    close->OnClick = [this](TObject* sender) { CloseButtonClick(sender); };
+
+    cards->SetAutoSize(true);
+    cards->SetAutoSize(false);
+    memo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    close->SetAnchors(akBottom);
+
+    bool found = false;
+    // Card counting comes with the kernel-driver library binding.
+    if (!found)
+        memo->SetText("No Card Found");
+    return found;
+}
+
+void TSetupSupporter::ShowCardList(TObject*) {
+    if (FPCIForm)
+        FPCIForm->Show();
+}
+
+void TSetupSupporter::CloseButtonClick(TObject* sender) {
+    auto* control = dynamic_cast<TControl*>(sender);
+    if (control && control->Parent())
+        control->Parent()->Hide();
+}
+
+} // namespace setupctrls
