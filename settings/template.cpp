@@ -64,6 +64,15 @@ void TMainForm::CreateComponents() {
     TechnicalSupport1->SetCaption("&Technical Support");
     TechnicalSupport1->OnClick = [this](TObject* sender) { TechnicalSupport1Click(sender); };
     Help1->Add(TechnicalSupport1);
+
+    SetSup = new TSetupSupporter(this);
+    SetSup->SetName("SetSup");
+    SetSup->CompanyName = "Korvel";
+    SetSup->CardNameA = "USB-QUVO-16";
+    SetSup->CardNameB = "USB-QUVO16";
+    SetSup->CallHow = "between 8 am and 5 pm Pacific Time at 1-800-555-0147";
+    SetSup->MultiPort = true;
+    SetSup->Channels = 4;
 }
 
 // References between components are resolved once every component exists.
@@ -72,13 +81,22 @@ void TMainForm::ResolveReferences() {
     BoardImage1->SetMenu(MainMenu1);
 }
 
-void TMainForm::FormCreate(TObject*) {}
+// The supporter builds its label and windows at the first idle moment.
+void TMainForm::FormCreate(TObject*) {
+    Application->OnIdle = [this](TObject* sender, bool& done) { SetSup->AppIdle(sender, done); };
+}
 
 void TMainForm::Exit2Click(TObject*) {
     Close();
 }
 
-// The help and support windows arrive with the setup supporter; until then the commands do nothing.
-void TMainForm::Howtousethisprogram1Click(TObject*) {}
+// The supporter's windows exist only after the first idle call; a choice before that does nothing.
+void TMainForm::Howtousethisprogram1Click(TObject*) {
+    if (SetSup->HelpForm())
+        SetSup->HelpForm()->SetVisible(true);
+}
 
-void TMainForm::TechnicalSupport1Click(TObject*) {}
+void TMainForm::TechnicalSupport1Click(TObject*) {
+    if (SetSup->TechForm())
+        SetSup->TechForm()->SetVisible(true);
+}

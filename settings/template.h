@@ -18,6 +18,7 @@ public:
     vcl::TMenuItem* Help1 = nullptr;
     vcl::TMenuItem* Howtousethisprogram1 = nullptr;
     vcl::TMenuItem* TechnicalSupport1 = nullptr;
+    setupctrls::TSetupSupporter* SetSup = nullptr;
 
     void FormCreate(vcl::TObject* sender);
     void Exit2Click(vcl::TObject* sender);
