@@ -19,6 +19,21 @@ std::string WindowText(HWND window) {
     return buffer;
 }
 
+MessageBoxCloser::Box Describe(HWND box) {
+    MessageBoxCloser::Box described;
+    described.caption = WindowText(box);
+    described.text = WindowText(GetDlgItem(box, MessageBoxTextId));
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[16] = {};
+        GetClassNameA(child, className, sizeof className);
+        // The box's template holds every kind of button; those it does not use stay hidden.
+        bool shown = (GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown && (std::string(className) == "Button" || std::string(className) == "BUTTON"))
+            described.buttons.push_back(GetDlgCtrlID(child));
+    }
+    return described;
+}
+
 bool IsDialogBox(HWND window) {
     char className[16] = {};
     GetClassNameA(window, className, sizeof className);
@@ -29,10 +44,21 @@ bool IsDialogBox(HWND window) {
 
 struct MessageBoxCloser::Hook {
     static LRESULT CALLBACK Procedure(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_SETFOCUS && activeCloser) {
+            HWND window = reinterpret_cast<HWND>(wParam);
+            HWND parent = window ? GetParent(window) : nullptr;
+            if (parent && IsDialogBox(parent) && parent != activeCloser->focusedBox_) {
+                activeCloser->focusedBox_ = parent;
+                activeCloser->focusedButton_ = GetDlgCtrlID(window);
+            }
+        }
         if (code == HCBT_ACTIVATE && activeCloser) {
             HWND window = reinterpret_cast<HWND>(wParam);
             if (IsDialogBox(window)) {
-                activeCloser->boxes_.push_back({WindowText(window), WindowText(GetDlgItem(window, MessageBoxTextId))});
+                activeCloser->boxes_.push_back(Describe(window));
+                if (activeCloser->focusedBox_ == window)
+                    activeCloser->boxes_.back().defaultButton = activeCloser->focusedButton_;
+                activeCloser->focusedBox_ = nullptr;
                 PostMessageA(window, WM_COMMAND, MAKEWPARAM(activeCloser->answer_, BN_CLICKED), 0);
             }
         }

@@ -13,6 +13,10 @@ public:
     struct Box {
         std::string caption;
         std::string text;
+        // The ids of its buttons (IDOK, IDRETRY, ...) in window order, and the one that first had the focus: the
+        // default button, which Enter presses.
+        std::vector<int> buttons;
+        int defaultButton = 0;
     };
 
     explicit MessageBoxCloser(int answer);
@@ -28,6 +32,9 @@ private:
     int answer_;
     std::vector<Box> boxes_;
     void* hook_;
+    // A box sets the focus on its default button before it is activated.
+    void* focusedBox_ = nullptr;
+    int focusedButton_ = 0;
 };
 
 } // namespace harness

@@ -1,0 +1,53 @@
+// A main window with a File menu and a setup supporter carrying the guide's wording, for the supporter's tests.
+#pragma once
+
+#include "setupctrls/SetupCtrls.h"
+
+#include "vcl/Forms.h"
+#include "vcl/Menus.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace supportertest {
+
+struct FormDeleter {
+    void operator()(vcl::TCustomForm* form) const { form->Free(); }
+};
+
+// Runs the application's own loop (messages, idle calls) until the condition holds or the time is up; a thread
+// timer wakes the loop so that it never waits for good.
+bool RunLoopUntil(const std::function<bool()>& condition, unsigned milliseconds);
+// Runs the application's loop for a while.
+void RunLoopFor(unsigned milliseconds);
+
+// A key pressed and released in the focused window, as the keyboard delivers it, then the loop run.
+void TypeKey(WORD key);
+
+// What the application's error report received.
+struct Report {
+    vcl::TObject* Sender;
+    std::string Message;
+};
+
+class SupporterFixture {
+public:
+    SupporterFixture();
+    ~SupporterFixture();
+
+    // Installs the supporter's idle handler, shows the main window and runs the loop until the first idle call.
+    void RunFirstIdle();
+    // Runs the loop until the help window has shown itself.
+    bool WaitForHelpWindow();
+
+    std::unique_ptr<vcl::TForm, FormDeleter> Main;
+    vcl::TMainMenu* Menu = nullptr;
+    vcl::TMenuItem* File = nullptr;
+    vcl::TMenuItem* Exit = nullptr;
+    setupctrls::TSetupSupporter* Supporter = nullptr;
+    std::vector<Report> Reports;
+};
+
+} // namespace supportertest
