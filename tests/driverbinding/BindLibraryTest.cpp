@@ -88,7 +88,7 @@ TEST(BindLibrary, BindsTheLibraryOfTheProgramFolderOnlyAndNeverReleasesIt) {
             between =
                 "\"" + StandIn(c.betweenCalls) + "\" \"" + folders.FolderOf(Place::ProgramFolder) + "TRELWDM.dll\"";
         const std::vector<std::string> report = folders.RunHost("bind", between);
-        EXPECT_EQ(report, c.expected) << "report:" << Listed(report);
+        EXPECT_EQ(report, c.expected);
     }
 }
 
@@ -116,7 +116,7 @@ TEST(BindLibrary, WithoutTheSearchFlagsStillLoadsFromTheProgramFolderOnly) {
         HostFolders folders;
         ASSERT_TRUE(folders.PutInPlace(c.before));
         const std::vector<std::string> report = folders.RunHost("fallback");
-        EXPECT_EQ(report, c.expected) << "report:" << Listed(report);
+        EXPECT_EQ(report, c.expected);
     }
 }
 

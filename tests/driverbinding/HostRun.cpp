@@ -111,11 +111,4 @@ std::vector<std::string> HostFolders::RunHost(const std::string& mode, const std
     return lines;
 }
 
-std::string Listed(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += "\n    " + line;
-    return text;
-}
-
 } // namespace hostrun

@@ -37,7 +37,4 @@ private:
     harness::TempFolder path_{"pth"};
 };
 
-// One line per report line, indented, for failure messages.
-std::string Listed(const std::vector<std::string>& lines);
-
 } // namespace hostrun
