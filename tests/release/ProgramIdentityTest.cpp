@@ -234,10 +234,12 @@ std::vector<IconImage> ReadIcoFile(const std::string& path) {
     if (file.size() < 6)
         return images;
     const int count = file[4] | file[5] << 8;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && file.size() >= 6 + 16 * static_cast<size_t>(i + 1); ++i) {
         const uint8_t* entry = &file[6 + 16 * i];
         const uint32_t length = entry[8] | entry[9] << 8 | entry[10] << 16 | static_cast<uint32_t>(entry[11]) << 24;
         const uint32_t offset = entry[12] | entry[13] << 8 | entry[14] << 16 | static_cast<uint32_t>(entry[15]) << 24;
+        if (static_cast<size_t>(offset) + length > file.size())
+            break;
         images.push_back(
             {entry[0] ? entry[0] : 256, std::string(file.begin() + offset, file.begin() + offset + length)});
     }
