@@ -4,6 +4,8 @@
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Messages.h"
+#include "PopupForm.h"
+#include "RadioPanel.h"
 #include "SetupSupporter.h"
 #include "SupporterForms.h"
 #include "SupporterTexts.h"
