@@ -2,6 +2,8 @@
 
 #include "SupporterTexts.h"
 
+#include "driverbinding/LLTRELWDM.h"
+
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
@@ -253,8 +255,22 @@ bool TSetupSupporter::BuildCardList(TCustomForm& mainWindow, const std::string& 
     memo->SetAnchors(akLeft | akTop | akRight | akBottom);
     close->SetAnchors(akBottom);
 
+    driverbinding::BindLibrary();
+    // The count is asked for even when the library is incomplete; without the library or the entry point there is
+    // nothing to ask, which counts as no card.
+    int32_t count = driverbinding::GetNumCards ? driverbinding::GetNumCards() : 0;
     bool found = false;
-    // Card counting comes with the kernel-driver library binding.
+    if (count > 0) {
+        memo->Lines().Clear();
+        for (int32_t card = 0; card < count; ++card) {
+            std::string text = OnGetCardString(this, card);
+            if (text.empty())
+                continue;
+            // A text holding line breaks becomes several lines.
+            memo->Lines().Add(text);
+            found = true;
+        }
+    }
     if (!found)
         memo->SetText("No Card Found");
     return found;
