@@ -47,16 +47,31 @@ void TSetupSupporter::UpdateTimer() {
 bool TSetupSupporter::TimerWndProc(TMessage& message) {
     if (message.Msg != WM_TIMER)
         return false;
+    message.Result = 0;
+    // The error report's box runs a loop of its own while the timer goes on; a tick that came through it would fail
+    // the same way and stack box on box, so ticks wait until the report is over.
+    if (FReportingTickError)
+        return true;
     // No error may leave the tick: it is reported with the supporter as sender, and the next tick comes as usual.
     try {
         TimerTick();
     } catch (const std::exception& error) {
+        ReportTickError(error);
+    } catch (...) {
+        ReportTickError(Exception("Unknown error"));
+    }
+    return true;
+}
+
+void TSetupSupporter::ReportTickError(const std::exception& error) {
+    FReportingTickError = true;
+    try {
         Application->HandleException(this, error);
     } catch (...) {
-        Application->HandleException(this, Exception("Unknown error"));
+        FReportingTickError = false;
+        throw;
     }
-    message.Result = 0;
-    return true;
+    FReportingTickError = false;
 }
 
 void TSetupSupporter::TimerTick() {

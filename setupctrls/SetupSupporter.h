@@ -9,6 +9,7 @@
 #include "vcl/StdCtrls.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +108,8 @@ public:
 protected:
     // Restarts the 100 ms timer while a help show or a run is pending, stops it otherwise.
     void UpdateTimer();
+    // WM_TIMER runs a tick. An error raised in a tick goes to the application's error report with the supporter as
+    // sender; no tick runs while that report is open.
     bool TimerWndProc(vcl::TMessage& message);
     void TimerTick();
 
@@ -120,8 +123,10 @@ private:
     bool BuildCardList(vcl::TCustomForm& mainWindow, const std::string& cardName);
     void AddCardListMenuEntry(vcl::TCustomForm& mainWindow, const std::string& cardName);
     void CalibrationPass();
+    void ReportTickError(const std::exception& error);
 
     bool FShowHelpPending = false;
+    bool FReportingTickError = false;
     bool FCalibrating = false;
     std::unique_ptr<vcl::TUtilityWindow> FTimerWindow;
     vcl::TNotifyEvent FOnBeginCalib;

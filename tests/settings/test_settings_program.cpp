@@ -63,6 +63,18 @@ public:
         return window;
     }
 
+    // The help window, which shows itself shortly after the main window, top-most and centred over it.
+    HWND WaitForHelpWindow() {
+        HWND window = nullptr;
+        harness::PumpUntil(
+            [&] {
+                window = FindWindowA("THelpForm", "Instructions for Settings utility");
+                return window && IsWindowVisible(window);
+            },
+            10000);
+        return window;
+    }
+
     // The exit code, or -1 when the program is still running after the timeout.
     long WaitForExit(DWORD milliseconds) {
         if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0)
@@ -103,14 +115,15 @@ bool UnderACircle(int x, int y) {
     return false;
 }
 
-// How many sample points of the photograph outside the circles differ from the screen with the photograph's
-// top-left at origin.
-int MismatchedSamples(const harness::Capture& screen, vcl::TBitmap& photo, POINT origin, int& samples) {
+// How many sample points of the photograph outside the circles and outside a covering window (screen
+// coordinates) differ from the screen with the photograph's top-left at origin.
+int MismatchedSamples(const harness::Capture& screen, vcl::TBitmap& photo, POINT origin, const RECT& covered,
+                      int& samples) {
     int mismatched = 0;
     samples = 0;
     for (int y = 3; y < photo.Height(); y += 41) {
         for (int x = 5; x < photo.Width(); x += 37) {
-            if (UnderACircle(x, y))
+            if (UnderACircle(x, y) || PtInRect(&covered, POINT{origin.x + x, origin.y + y}))
                 continue;
             uint32_t pixel = photo.ScanLine(y)[x];
             COLORREF expected = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
@@ -146,6 +159,10 @@ TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEnd
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr) << "no visible window \"Setup\"";
     EXPECT_TRUE(IsZoomed(window));
+    HWND help = program.WaitForHelpWindow();
+    ASSERT_NE(help, nullptr) << "the help window did not show itself";
+    RECT helpRect;
+    GetWindowRect(help, &helpRect);
 
     // Centred on the window's outer size, drawn in its client area.
     RECT outer;
@@ -159,14 +176,15 @@ TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEnd
     int mismatched = 0;
     harness::PumpUntil(
         [&] {
-            mismatched = MismatchedSamples(harness::CaptureScreen(screenRect), photo, origin, samples);
+            mismatched = MismatchedSamples(harness::CaptureScreen(screenRect), photo, origin, helpRect, samples);
             return mismatched == 0;
         },
         10000);
     EXPECT_EQ(mismatched, 0) << "of " << samples << " sample points of the photograph at " << origin.x << ","
                              << origin.y;
 
-    // "&Exit" in the "&File" menu, from the keyboard: Alt+F opens the menu, E chooses Exit.
+    // "&Exit" in the "&File" menu, from the keyboard, with the help window still open: Alt+F opens the menu, E
+    // chooses Exit.
     SetForegroundWindow(window);
     harness::PumpMessages(200);
     PressKeys({VK_MENU, 'F'});
@@ -224,6 +242,11 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
     SettingsProcess program;
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
+    // The help window that shows itself after start-up is closed with its close box first.
+    HWND help = program.WaitForHelpWindow();
+    ASSERT_NE(help, nullptr);
+    PostMessageA(help, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(harness::PumpUntil([&] { return !IsWindowVisible(help); }, 3000));
     POINT rest{2, GetSystemMetrics(SM_CYSCREEN) - 2};
     // The LED circle (111, 551, 34 x 82): on its horizontal axis, 2 pixels in from its left edge, the hot look folds
     // the ring through white.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,25 @@ TEST_F(CalibrationTest, AnErrorInTheBeginHandlerIsReportedAndTheRunGoesOn) {
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0].Sender, Supporter);
     EXPECT_EQ(Reports[0].Message, "the card did not answer");
+    Supporter->EndCalibration();
+}
+
+TEST_F(CalibrationTest, NoTickRunsWhileATicksErrorIsBeingReported) {
+    Supporter->OnGetCalibString = [](TObject*, uint8_t, bool&) -> std::string {
+        throw Exception("the card did not answer");
+    };
+    // The report keeps a loop of its own running for a while, as the error box does.
+    int depth = 0, deepest = 0, reports = 0;
+    Application->OnException = [&](TObject* sender, const std::exception&) {
+        EXPECT_EQ(sender, Supporter);
+        ++reports;
+        deepest = std::max(deepest, ++depth);
+        RunLoopFor(250);
+        --depth;
+    };
+    Supporter->StartCalibration(Groups);
+    ASSERT_TRUE(RunLoopUntil([&] { return reports >= 2; }, 3000)) << "the run goes on after each report";
+    EXPECT_EQ(deepest, 1);
     Supporter->EndCalibration();
 }
 
