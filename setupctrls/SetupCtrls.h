@@ -4,3 +4,4 @@
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Messages.h"
+#include "ThreeJumper.h"
