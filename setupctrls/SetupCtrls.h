@@ -4,4 +4,6 @@
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Messages.h"
+#include "PopupForm.h"
+#include "RadioPanel.h"
 #include "ThreeJumper.h"

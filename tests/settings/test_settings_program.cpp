@@ -33,6 +33,8 @@ std::string WindowsPath(std::string path) {
 class SettingsProcess {
 public:
     SettingsProcess() {
+        // The pointer rests in a corner, away from the circles, so that no popup opens by itself.
+        SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
         STARTUPINFOA startup{};
         startup.cb = sizeof(startup);
         std::string commandLine = "\"" + WindowsPath(SETTINGS_EXE) + "\"";
@@ -86,12 +88,29 @@ bool Near(COLORREF a, COLORREF b) {
     return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) && close(GetBValue(a), GetBValue(b));
 }
 
-// How many sample points of the photograph differ from the screen with the photograph's top-left at origin.
+// The highlight circles' rectangles in the photograph's pixels: there the photograph shows through a ring.
+const RECT CircleRects[] = {
+    {312, 555, 356, 627}, {217, 546, 300, 656}, {431, 547, 500, 648}, {538, 77, 599, 546},
+    {111, 551, 145, 633}, {3, 63, 38, 351},     {246, 31, 303, 317},
+};
+
+bool UnderACircle(int x, int y) {
+    POINT point{x, y};
+    for (const RECT& rect : CircleRects)
+        if (PtInRect(&rect, point))
+            return true;
+    return false;
+}
+
+// How many sample points of the photograph outside the circles differ from the screen with the photograph's
+// top-left at origin.
 int MismatchedSamples(const harness::Capture& screen, vcl::TBitmap& photo, POINT origin, int& samples) {
     int mismatched = 0;
     samples = 0;
     for (int y = 3; y < photo.Height(); y += 41) {
         for (int x = 5; x < photo.Width(); x += 37) {
+            if (UnderACircle(x, y))
+                continue;
             uint32_t pixel = photo.ScanLine(y)[x];
             COLORREF expected = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
             ++samples;
