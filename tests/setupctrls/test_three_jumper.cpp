@@ -47,16 +47,10 @@ struct FormDeleter {
     void operator()(TForm* form) const { form->Free(); }
 };
 
-// Stands in for the guide's radio panel: only the exact class name counts.
-class TestRadioPanel : public TCustomPanel {
+// A radio panel of another class: only the exact class name counts for the jumper's background.
+class DerivedRadioPanel : public TRadioPanel {
 public:
-    using TCustomPanel::TCustomPanel;
-    const char* ClassName() const override { return "TRadioPanel"; }
-};
-
-class DerivedRadioPanel : public TestRadioPanel {
-public:
-    using TestRadioPanel::TestRadioPanel;
+    using TRadioPanel::TRadioPanel;
     const char* ClassName() const override { return "TDerivedRadioPanel"; }
 };
 
@@ -530,7 +524,7 @@ TEST_F(ThreeJumperTest, BackgroundIsTheRadioPanelsColourOnlyOnTheExactClass) {
         std::function<TCustomPanel*(TComponent*)> make;
         COLORREF expected;
     } cases[] = {
-        {"TRadioPanel", [](TComponent* owner) { return new TestRadioPanel(owner); }, lime},
+        {"TRadioPanel", [](TComponent* owner) { return new TRadioPanel(owner); }, lime},
         {"a class derived from it", [](TComponent* owner) { return new DerivedRadioPanel(owner); }, ButtonFace()},
         {"a plain panel", [](TComponent* owner) { return new TPanel(owner); }, ButtonFace()},
     };
@@ -540,6 +534,8 @@ TEST_F(ThreeJumperTest, BackgroundIsTheRadioPanelsColourOnlyOnTheExactClass) {
         panel->SetParent(form.get());
         panel->SetBounds(10, 10, 150, 100);
         panel->SetColor(clLime);
+        // A radio panel starts hidden until its popup takes it in.
+        panel->SetVisible(true);
         TThreeJumper* jumper = AddJumper(20, 30, 43, 18, panel);
         ShowAndPaint();
         ExpectProbes(JumperPixels(jumper),
