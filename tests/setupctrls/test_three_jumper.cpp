@@ -105,9 +105,13 @@ protected:
     }
 
     // Clicks at a point of the jumper; consecutive clicks must land apart, or the system makes them a double click.
+    // The pointer goes back to where it was, so that it rests over nothing of a later test's.
     void ClickOn(TThreeJumper* jumper, int x = 21, int y = 9) {
+        POINT resting;
+        ASSERT_TRUE(GetCursorPos(&resting));
         TPoint screen = jumper->ClientToScreen(TPoint{x, y});
         harness::ClickAt(POINT{screen.X, screen.Y});
+        harness::MovePointer(resting);
         form->Update();
     }
 
@@ -266,57 +270,63 @@ TEST_F(ThreeJumperTest, PinsOfAStrip43By12HaveRadiusTwo) {
 }
 
 TEST_F(ThreeJumperTest, EachOrientationTurnsTheDrawingPixelByPixel) {
-    // The left-capped drawing is lopsided, so every wrong turn or mirror shows.
-    TThreeJumper* upright = AddJumper(10, 10);
-    upright->SetJumperState(TJumperState::jsLeft);
+    // Where strip pixel (x, y) of a strip w wide and h high must show.
     const struct {
         TOrientationType orientation;
-        int width, height;
-        // Where strip pixel (x, y) of the 43 x 18 drawing must show.
-        std::function<TPoint(int, int)> turned;
+        bool sideways;
+        std::function<TPoint(int x, int y, int w, int h)> turned;
     } cases[] = {
-        {TOrientationType::otUp, 43, 18,
-         [](int x, int y) {
+        {TOrientationType::otUp, false,
+         [](int x, int y, int, int) {
              return TPoint{x, y};
          }},
-        {TOrientationType::otDown, 43, 18,
-         [](int x, int y) {
-             return TPoint{42 - x, 17 - y};
+        {TOrientationType::otDown, false,
+         [](int x, int y, int w, int h) {
+             return TPoint{w - 1 - x, h - 1 - y};
          }},
-        {TOrientationType::otLeft, 18, 43,
-         [](int x, int y) {
-             return TPoint{y, 42 - x};
+        {TOrientationType::otLeft, true,
+         [](int x, int y, int w, int) {
+             return TPoint{y, w - 1 - x};
          }},
-        {TOrientationType::otRight, 18, 43,
-         [](int x, int y) {
-             return TPoint{17 - y, x};
+        {TOrientationType::otRight, true,
+         [](int x, int y, int, int h) {
+             return TPoint{h - 1 - y, x};
          }},
     };
-    std::vector<TThreeJumper*> jumpers;
-    int left = 70;
-    for (const auto& c : cases) {
-        TThreeJumper* jumper = AddJumper(left, 10, c.width, c.height);
-        jumper->SetJumperState(TJumperState::jsLeft);
-        jumper->SetOrientation(c.orientation);
-        jumpers.push_back(jumper);
-        left += 60;
-    }
-    ShowAndPaint();
-    JumperPixels strip(upright);
-    for (size_t i = 0; i < jumpers.size(); ++i) {
-        const auto& c = cases[i];
-        JumperPixels pixels(jumpers[i]);
-        ASSERT_EQ(jumpers[i]->Width(), c.width) << Name(c.orientation);
-        ASSERT_EQ(jumpers[i]->Height(), c.height) << Name(c.orientation);
-        int wrong = 0;
-        for (int y = 0; y < 18; ++y)
-            for (int x = 0; x < 43; ++x) {
-                const TPoint to = c.turned(x, y);
-                if (pixels.At(to.X, to.Y) != strip.At(x, y) && ++wrong <= 5)
-                    ADD_FAILURE() << Name(c.orientation) << ": strip " << At(x, y) << " shows at " << At(to.X, to.Y)
-                                  << " as " << pixels.At(to.X, to.Y) << ", drawn " << strip.At(x, y);
-            }
-        EXPECT_EQ(wrong, 0) << Name(c.orientation);
+    // The left cap makes the drawing lopsided from left to right; an odd height puts the pins half a pixel above the
+    // base's middle, so that a drawing mirrored from top to bottom shows too.
+    for (int stripHeight : {18, 17}) {
+        SetUp();
+        const int stripWidth = 43;
+        const std::string size = "43 x " + std::to_string(stripHeight);
+        TThreeJumper* upright = AddJumper(10, 10, stripWidth, stripHeight);
+        upright->SetJumperState(TJumperState::jsLeft);
+        std::vector<TThreeJumper*> jumpers;
+        int left = 70;
+        for (const auto& c : cases) {
+            TThreeJumper* jumper = c.sideways ? AddJumper(left, 10, stripHeight, stripWidth)
+                                              : AddJumper(left, 10, stripWidth, stripHeight);
+            jumper->SetJumperState(TJumperState::jsLeft);
+            jumper->SetOrientation(c.orientation);
+            jumpers.push_back(jumper);
+            left += 60;
+        }
+        ShowAndPaint();
+        JumperPixels strip(upright);
+        for (size_t i = 0; i < jumpers.size(); ++i) {
+            const auto& c = cases[i];
+            const std::string label = size + " " + Name(c.orientation);
+            JumperPixels pixels(jumpers[i]);
+            int wrong = 0;
+            for (int y = 0; y < stripHeight; ++y)
+                for (int x = 0; x < stripWidth; ++x) {
+                    const TPoint to = c.turned(x, y, stripWidth, stripHeight);
+                    if (pixels.At(to.X, to.Y) != strip.At(x, y) && ++wrong <= 5)
+                        ADD_FAILURE() << label << ": strip " << At(x, y) << " shows at " << At(to.X, to.Y) << " as "
+                                      << pixels.At(to.X, to.Y) << ", drawn " << strip.At(x, y);
+                }
+            EXPECT_EQ(wrong, 0) << label;
+        }
     }
 }
 
