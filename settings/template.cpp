@@ -34,6 +34,50 @@ void TMainForm::CreateComponents() {
         BoardImage1->Picture()->SetGraphic(&photo);
     }
 
+    // The circles over the board's parts, in painting order; their places are the photograph's pixels.
+    PowerHighlight = NewHighlight("PowerHighlight", 312, 555, 44, 72);
+    PowerHighlight->SetTitle("Power Selection Jumper");
+
+    USBHighlight = NewHighlight("USBHighlight", 217, 546, 83, 110);
+    USBHighlight->SetHighlightType(htOptions);
+    USBHighlight->SetTitle("&USB Connector");
+
+    DCINHighlight = NewHighlight("DCINHighlight", 431, 547, 69, 101);
+    DCINHighlight->SetHighlightType(htOptions);
+    DCINHighlight->SetTitle("External Power Plug");
+
+    DataHighlight = NewHighlight("DataHighlight", 538, 77, 61, 469);
+    DataHighlight->SetHighlightType(htOptions);
+    DataHighlight->SetTitle("Output Header");
+
+    LedHighlight = NewHighlight("LedHighlight", 111, 551, 34, 82);
+    LedHighlight->SetHighlightType(htOptions);
+    LedHighlight->SetTitle("LED");
+
+    InputHighlight = NewHighlight("InputHighlight", 3, 63, 35, 288);
+    InputHighlight->SetHighlightType(htOptions);
+    InputHighlight->SetTitle("Input Header");
+
+    FilterHighlight = NewHighlight("FilterHighlight", 246, 31, 57, 286);
+    FilterHighlight->SetTitle("Filter Jumpers");
+
+    // The explanations the popups show; their places relative to the board image place the popups.
+    PowerPanel = NewRadioPanel(
+        "PowerPanel", 329, 352, 296, 145,
+        {"You can use the provided external power supply for higher current capabilities. To do so, set the jumper "
+         "position to VEXT and plug in power before plugging in the USB cable.",
+         "This is only necessary if you need higher current than is provided by the USB bus. For low current "
+         "operations it is recommended that you use the USB bus, and do not plug in the AC adapter."});
+    USBPanel =
+        NewRadioPanel("USBPanel", -112, 584, 242, 9, {"The USB connector on this board is a USB type B socket."});
+    DataPanel = NewRadioPanel("DataPanel", 792, 328, 242, 9, {"The relay outputs are on this  50-pin header.", " "});
+    LEDPanel = NewRadioPanel("LEDPanel", -56, 432, 145, 9, {"LED indicates Power and Activity"});
+    DCINPanel = NewRadioPanel("DCINPanel", 792, 544, 113, 9, {"Recommended power connector input: 9 VDC / 1 Amp"});
+    InputPanel = NewRadioPanel("InputPanel", -48, 96, 193, 9, {"The digital inputs are located on this 34-pin header"});
+    FilterPanel = NewRadioPanel("FilterPanel", 488, 72, 201, 9,
+                                {"Install these jumpers to activate the input filters. The filters are required for AC "
+                                 "input, and are optional for DC Input."});
+
     MainMenu1 = new TMainMenu(this);
     MainMenu1->SetName("MainMenu1");
 
@@ -69,7 +113,34 @@ void TMainForm::CreateComponents() {
 // References between components are resolved once every component exists.
 void TMainForm::ResolveReferences() {
     SetMenu(MainMenu1);
+    BoardImage1->SetFirst(FilterHighlight);
     BoardImage1->SetMenu(MainMenu1);
+    PowerHighlight->SetRadioPanel(PowerPanel);
+    USBHighlight->SetRadioPanel(USBPanel);
+    DCINHighlight->SetRadioPanel(DCINPanel);
+    DataHighlight->SetRadioPanel(DataPanel);
+    LedHighlight->SetRadioPanel(LEDPanel);
+    InputHighlight->SetRadioPanel(InputPanel);
+    FilterHighlight->SetRadioPanel(FilterPanel);
+}
+
+TBoardHighlight* TMainForm::NewHighlight(const char* name, int left, int top, int width, int height) {
+    auto* circle = new TBoardHighlight(this);
+    circle->SetName(name);
+    circle->SetParent(BoardImage1);
+    circle->SetBounds(left, top, width, height);
+    return circle;
+}
+
+TRadioPanel* TMainForm::NewRadioPanel(const char* name, int left, int top, int width, int height,
+                                      std::initializer_list<std::string> lines) {
+    auto* panel = new TRadioPanel(this);
+    panel->SetName(name);
+    panel->SetParent(this);
+    panel->SetBounds(left, top, width, height);
+    panel->SetBevelOuter(TBevelCut::bvNone);
+    panel->SetLines(TStringList(lines));
+    return panel;
 }
 
 void TMainForm::FormCreate(TObject*) {}

@@ -6,12 +6,29 @@
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
+#include <initializer_list>
+#include <string>
+
 class TMainForm : public vcl::TForm {
 public:
     explicit TMainForm(vcl::TComponent* owner);
     const char* ClassName() const override { return "TMainForm"; }
 
     setupctrls::TBoardImage* BoardImage1 = nullptr;
+    setupctrls::TBoardHighlight* PowerHighlight = nullptr;
+    setupctrls::TBoardHighlight* USBHighlight = nullptr;
+    setupctrls::TBoardHighlight* DCINHighlight = nullptr;
+    setupctrls::TBoardHighlight* DataHighlight = nullptr;
+    setupctrls::TBoardHighlight* LedHighlight = nullptr;
+    setupctrls::TBoardHighlight* InputHighlight = nullptr;
+    setupctrls::TBoardHighlight* FilterHighlight = nullptr;
+    setupctrls::TRadioPanel* PowerPanel = nullptr;
+    setupctrls::TRadioPanel* USBPanel = nullptr;
+    setupctrls::TRadioPanel* DataPanel = nullptr;
+    setupctrls::TRadioPanel* LEDPanel = nullptr;
+    setupctrls::TRadioPanel* DCINPanel = nullptr;
+    setupctrls::TRadioPanel* InputPanel = nullptr;
+    setupctrls::TRadioPanel* FilterPanel = nullptr;
     vcl::TMainMenu* MainMenu1 = nullptr;
     vcl::TMenuItem* File1 = nullptr;
     vcl::TMenuItem* Exit2 = nullptr;
@@ -26,6 +43,9 @@ public:
 
 private:
     void CreateComponents();
+    setupctrls::TBoardHighlight* NewHighlight(const char* name, int left, int top, int width, int height);
+    setupctrls::TRadioPanel* NewRadioPanel(const char* name, int left, int top, int width, int height,
+                                           std::initializer_list<std::string> lines);
     void ResolveReferences();
 };
 

@@ -20,6 +20,8 @@ int RoundHalfEven(double value) {
 
 TBoardImage::TBoardImage(TComponent* owner) : TCustomPanel(owner) {
     IncludeStyle(csReplicatable);
+    // Without a picture nothing covers the control: the background shows the panel's colour.
+    ExcludeStyle(csOpaque);
     FPicture = new TPicture();
     FPicture->OnChange = [this](TObject* sender) { PictureChanged(sender); };
     SetHeight(105);

@@ -4,3 +4,5 @@
 #include "BoardHighlight.h"
 #include "BoardImage.h"
 #include "Messages.h"
+#include "PopupForm.h"
+#include "RadioPanel.h"

@@ -58,6 +58,7 @@ void TControl::SetBoundsFields(int left, int top, int width, int height) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    ConstrainSize(width, height);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     bool showing = FParent && FVisible;
@@ -66,8 +67,61 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     SetBoundsFields(left, top, width, height);
     if (showing)
         Invalidate();
+    if (!FAnchorMove)
+        UpdateAnchorRules();
     if (FParent && FAlign != TAlign::alNone)
         FParent->Realign();
+}
+
+void TControl::ConstrainSize(int& width, int& height) const {
+    if (Constraints.MaxWidth > 0)
+        width = std::min(width, Constraints.MaxWidth);
+    if (Constraints.MaxHeight > 0)
+        height = std::min(height, Constraints.MaxHeight);
+    width = std::max(width, Constraints.MinWidth);
+    height = std::max(height, Constraints.MinHeight);
+}
+
+void TControl::SetAnchors(unsigned anchors) {
+    FAnchors = anchors;
+    UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+    FAnchorBounds = BoundsRect();
+    FAnchorParentSize = FParent ? TPoint{FParent->ClientWidth(), FParent->ClientHeight()} : TPoint{};
+}
+
+void TControl::AnchorTo(int parentWidth, int parentHeight) {
+    if (FAnchors == (akLeft | akTop) || !FParent)
+        return;
+    // Each axis: kept distance to the far edge, stretched between both edges, or the centre kept at its fraction.
+    auto axis = [](unsigned anchors, unsigned nearEdge, unsigned farEdge, int start, int size, int oldParent,
+                   int newParent, int& newStart, int& newSize) {
+        newStart = start;
+        newSize = size;
+        if (anchors & farEdge) {
+            if (anchors & nearEdge)
+                newSize = std::max(size + newParent - oldParent, 0);
+            else
+                newStart = start + newParent - oldParent;
+        } else if (!(anchors & nearEdge) && oldParent > 0) {
+            newStart = MulDiv(start + size / 2, newParent, oldParent) - size / 2;
+        }
+    };
+    int left, top, width, height;
+    axis(FAnchors, akLeft, akRight, FAnchorBounds.Left, FAnchorBounds.Width(), FAnchorParentSize.X, parentWidth, left,
+         width);
+    axis(FAnchors, akTop, akBottom, FAnchorBounds.Top, FAnchorBounds.Height(), FAnchorParentSize.Y, parentHeight, top,
+         height);
+    FAnchorMove = true;
+    try {
+        SetBounds(left, top, width, height);
+    } catch (...) {
+        FAnchorMove = false;
+        throw;
+    }
+    FAnchorMove = false;
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -565,7 +619,17 @@ void TWinControl::WndProc(TMessage& message) {
         PointerTracker().Update();
         return;
     }
+    case WM_NCMOUSEMOVE: {
+        // Leaving through the frame or the caption must be noticed too.
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE | TME_NONCLIENT, FHandle, 0};
+        if (FHandle)
+            TrackMouseEvent(&track);
+        DefaultHandler(message);
+        PointerTracker().Update();
+        return;
+    }
     case WM_MOUSELEAVE:
+    case WM_NCMOUSELEAVE:
         DefaultHandler(message);
         PointerTracker().Update();
         return;
@@ -628,13 +692,15 @@ LRESULT TWinControl::ChildColor(HDC dc) {
 void TWinControl::WMPaint(TMessage& message) {
     PAINTSTRUCT paint;
     HDC screen = BeginPaint(FHandle, &paint);
-    RECT client;
-    GetClientRect(FHandle, &client);
-    // One back buffer per paint pass, copied to the screen once at the end.
+    const RECT& region = paint.rcPaint;
+    // One back buffer per paint pass, as large as the region to paint and copied to the screen once at the end. Its
+    // window origin makes client coordinates the drawing coordinates.
     HDC buffer = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max<LONG>(region.right - region.left, 1),
+                                            std::max<LONG>(region.bottom - region.top, 1));
     HGDIOBJ oldBitmap = SelectObject(buffer, bitmap);
-    IntersectClipRect(buffer, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
+    SetWindowOrgEx(buffer, region.left, region.top, nullptr);
+    IntersectClipRect(buffer, region.left, region.top, region.right, region.bottom);
     struct Cleanup {
         HWND window;
         PAINTSTRUCT* paint;
@@ -648,15 +714,29 @@ void TWinControl::WMPaint(TMessage& message) {
             EndPaint(window, paint);
         }
     } cleanup{FHandle, &paint, buffer, bitmap, oldBitmap};
-    if (!(ControlStyle() & csOpaque)) {
-        HBRUSH background = CreateSolidBrush(ColorToRGB(Color()));
-        FillRect(buffer, &client, background);
-        DeleteObject(background);
+    // What opaque windowless children cover is theirs alone: neither the background nor this control draws there.
+    int saved = SaveDC(buffer);
+    for (TControl* child : FControls)
+        if ((child->ControlStyle() & csOpaque) && child->Visible() && dynamic_cast<TGraphicControl*>(child))
+            ExcludeClipRect(buffer, child->FLeft, child->FTop, child->FLeft + child->FWidth,
+                            child->FTop + child->FHeight);
+    try {
+        if (!(ControlStyle() & csOpaque)) {
+            HBRUSH background = CreateSolidBrush(ColorToRGB(Color()));
+            RECT client;
+            GetClientRect(FHandle, &client);
+            FillRect(buffer, &client, background);
+            DeleteObject(background);
+        }
+        PaintWindow(buffer);
+    } catch (...) {
+        RestoreDC(buffer, saved);
+        throw;
     }
-    PaintWindow(buffer);
+    RestoreDC(buffer, saved);
     PaintControls(buffer);
-    BitBlt(screen, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-           paint.rcPaint.bottom - paint.rcPaint.top, buffer, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
+    BitBlt(screen, region.left, region.top, region.right - region.left, region.bottom - region.top, buffer, region.left,
+           region.top, SRCCOPY);
     message.Result = 0;
 }
 
@@ -697,6 +777,7 @@ void TWinControl::InsertControl(TControl* control) {
         FTabList.push_back(windowed);
     control->ParentFontChanged();
     control->ParentColorChanged();
+    control->UpdateAnchorRules();
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
         if (FHandle)
             windowed->HandleNeeded();
@@ -766,11 +847,14 @@ void TWinControl::SetTabOrder(int order) {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
+    ConstrainSize(width, height);
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
         return;
     SetBoundsFields(left, top, width, height);
     if (FHandle)
         SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!FAnchorMove)
+        UpdateAnchorRules();
     if (FParent && Align() != TAlign::alNone)
         FParent->Realign();
     Realign();
@@ -822,6 +906,10 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignControls(TRect& rect) {
+    // Anchored controls follow the client area as a whole; aligned ones share it out below.
+    for (TControl* child : std::vector<TControl*>(FControls))
+        if (child->Align() == TAlign::alNone)
+            child->AnchorTo(rect.Width(), rect.Height());
     // Edges first in the usual order, the client-filling control last.
     const TAlign order[] = {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient};
     for (TAlign align : order) {
@@ -935,11 +1023,23 @@ TPointerTracker& PointerTracker() {
     return tracker;
 }
 
+namespace {
+// A window of this process that belongs to one of our controls; another program's windows may carry a property of
+// the same name whose value means nothing here.
+TWinControl* OwnControlAt(POINT screenPoint) {
+    HWND window = WindowFromPoint(screenPoint);
+    DWORD process = 0;
+    if (!window || !GetWindowThreadProcessId(window, &process) || process != GetCurrentProcessId())
+        return nullptr;
+    return TWinControl::FindControl(window);
+}
+} // namespace
+
 void TPointerTracker::Update() {
     POINT cursor;
     TControl* target = nullptr;
     if (GetCursorPos(&cursor)) {
-        if (TWinControl* window = TWinControl::FindControl(WindowFromPoint(cursor))) {
+        if (TWinControl* window = OwnControlAt(cursor)) {
             POINT client = cursor;
             ScreenToClient(window->Handle(), &client);
             TControl* child = window->ControlAtPos(TPoint{client.x, client.y});

@@ -24,6 +24,14 @@ enum TControlStyleFlag : unsigned {
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
+// Limits on a control's size; 0 means no limit.
+struct TSizeConstraints {
+    int MinWidth = 0;
+    int MinHeight = 0;
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+};
+
 using TMouseEvent = std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 
@@ -52,8 +60,12 @@ public:
 
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign align);
+    // Which edges of the parent's client area the control keeps its distance to when the parent is resized. With
+    // neither left nor right (or neither top nor bottom) the control keeps its centre at the same fraction.
     unsigned Anchors() const { return FAnchors; }
-    void SetAnchors(unsigned anchors) { FAnchors = anchors; }
+    void SetAnchors(unsigned anchors);
+    // Applied to every later change of bounds; forms also keep the user from sizing them past it.
+    TSizeConstraints Constraints;
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool value);
 
@@ -133,6 +145,12 @@ protected:
     virtual void ParentFontChanged();
     virtual void ParentColorChanged();
     void SetBoundsFields(int left, int top, int width, int height);
+    // Bounds within the constraints.
+    void ConstrainSize(int& width, int& height) const;
+    // Takes the current bounds and the parent's client size as the reference that the anchors keep.
+    void UpdateAnchorRules();
+    // Moves or stretches the control for its parent's new client size, as its anchors say.
+    void AnchorTo(int parentWidth, int parentHeight);
 
     int FLeft = 0;
     int FTop = 0;
@@ -145,6 +163,10 @@ private:
     void HandleMouseButton(TMessage& message, TMouseButton button, bool down, bool doubleClick);
     TAlign FAlign = TAlign::alNone;
     unsigned FAnchors = akLeft | akTop;
+    // The bounds and the parent's client size when the anchors were last taken; AnchorTo works from them.
+    TRect FAnchorBounds;
+    TPoint FAnchorParentSize;
+    bool FAnchorMove = false;
     bool FAutoSize = false;
     bool FVisible = true;
     bool FEnabled = true;

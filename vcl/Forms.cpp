@@ -160,19 +160,23 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
 }
 
 void TCustomForm::SetClientWidth(int width) {
-    TCreateParams params;
-    CreateParams(params);
-    RECT r{0, 0, width, 100};
-    AdjustWindowRectEx(&r, params.Style, FMenu != nullptr, params.ExStyle);
-    SetWidth(r.right - r.left);
+    SetWidth(Width() - ClientWidth() + width);
 }
 
 void TCustomForm::SetClientHeight(int height) {
+    SetHeight(Height() - ClientHeight() + height);
+}
+
+TRect TCustomForm::ClientRect() const {
+    if (FHandle)
+        return TWinControl::ClientRect();
     TCreateParams params;
-    CreateParams(params);
-    RECT r{0, 0, 100, height};
-    AdjustWindowRectEx(&r, params.Style, FMenu != nullptr, params.ExStyle);
-    SetHeight(r.bottom - r.top);
+    const_cast<TCustomForm*>(this)->CreateParams(params);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, params.Style, FMenu != nullptr, params.ExStyle);
+    int frameWidth = static_cast<int>(frame.right - frame.left);
+    int frameHeight = static_cast<int>(frame.bottom - frame.top);
+    return TRect{0, 0, std::max(Width() - frameWidth, 0), std::max(Height() - frameHeight, 0)};
 }
 
 TRect TCustomForm::RestoredBounds() const {
@@ -220,6 +224,12 @@ void TCustomForm::SetVisible(bool value) {
         if (OnHide)
             OnHide(this);
     }
+}
+
+void TCustomForm::Show() {
+    SetVisible(true);
+    if (FHandle)
+        SetWindowPos(FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 void TCustomForm::DoClose(TCloseAction& action) {
@@ -300,9 +310,7 @@ void TCustomForm::Deactivate() {
         OnDeactivate(this);
 }
 
-void TCustomForm::WMActivate(TMessage& message) {
-    bool active = LOWORD(message.WParam) != WA_INACTIVE;
-    DefaultHandler(message);
+void TCustomForm::NoteActivation(bool active) {
     if (active == FActive)
         return;
     FActive = active;
@@ -316,6 +324,24 @@ void TCustomForm::WMActivate(TMessage& message) {
     }
 }
 
+void TCustomForm::WMActivate(TMessage& message) {
+    DefaultHandler(message);
+}
+
+void TCustomForm::WMGetMinMaxInfo(TMessage& message) {
+    DefaultHandler(message);
+    auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
+    if (Constraints.MinWidth > 0)
+        info->ptMinTrackSize.x = Constraints.MinWidth;
+    if (Constraints.MinHeight > 0)
+        info->ptMinTrackSize.y = Constraints.MinHeight;
+    if (Constraints.MaxWidth > 0)
+        info->ptMaxTrackSize.x = Constraints.MaxWidth;
+    if (Constraints.MaxHeight > 0)
+        info->ptMaxTrackSize.y = Constraints.MaxHeight;
+    message.Result = 0;
+}
+
 void TCustomForm::WndProc(TMessage& message) {
     switch (message.Msg) {
     case WM_CLOSE:
@@ -323,7 +349,11 @@ void TCustomForm::WndProc(TMessage& message) {
         message.Result = 0;
         return;
     case WM_ACTIVATE:
+        NoteActivation(LOWORD(message.WParam) != WA_INACTIVE);
         WMActivate(message);
+        return;
+    case WM_GETMINMAXINFO:
+        WMGetMinMaxInfo(message);
         return;
     case WM_COMMAND:
         if (message.LParam == 0 && HIWORD(message.WParam) == 0 && FMenu &&

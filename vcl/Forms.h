@@ -45,10 +45,14 @@ public:
     // Sets the outer size so that the client area gets this size.
     void SetClientWidth(int width);
     void SetClientHeight(int height);
+    // Before the window exists, the client area that the outer size will leave inside the frame.
+    TRect ClientRect() const override;
     // Bounds of the window in its normal (restored) state.
     TRect RestoredBounds() const;
 
     void SetVisible(bool value) override;
+    // Makes the form visible and brings it to the front, which activates it.
+    void Show();
     void Close();
     // Shows the form modally in a nested loop until ModalResult is set; returns it.
     TModalResult ShowModal();
@@ -77,11 +81,16 @@ protected:
     void CreateWnd() override;
     void UpdateBounds() override;
     virtual void DoClose(TCloseAction& action);
+    // OnActivate / OnDeactivate, when the application's active form changes to or from this one.
     virtual void Activate();
     virtual void Deactivate();
+    // The window's own answer to WM_ACTIVATE, after the active form has been noted; the system's default handling
+    // (which gives the window the keyboard focus) unless a form replaces it.
+    virtual void WMActivate(TMessage& message);
 
 private:
-    void WMActivate(TMessage& message);
+    void NoteActivation(bool active);
+    void WMGetMinMaxInfo(TMessage& message);
     void PlaceOnScreen();
     TWindowState FWindowState = TWindowState::wsNormal;
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
