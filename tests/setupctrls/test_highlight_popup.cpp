@@ -8,6 +8,7 @@
 #include "vcl/ComCtrls.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace vcl;
 using namespace setupctrls;
@@ -181,6 +182,9 @@ TEST_F(HighlightPopupTest, APopupIsKeptOnTheScreenOnEachAxisByOneCorrection) {
         {"above and across the right edge", TRect::Bounds(1200, -30, 200, 9), AtFarEdge, AtZero},
         {"wider than the screen", TRect::Bounds(50, 100, 1400, 9), AtFarEdge, Kept},
         {"taller than the screen", TRect::Bounds(100, 50, 200, 1100), Kept, AtFarEdge},
+        // Moved to 0, a window larger than the screen still crosses the far edge, and stays so.
+        {"wider than the screen, left of it", TRect::Bounds(-100, 100, 1400, 9), AtZero, Kept},
+        {"taller than the screen, above it", TRect::Bounds(100, -20, 200, 1100), Kept, AtZero},
         {"on the screen", TRect::Bounds(700, 300, 200, 9), Kept, Kept},
     };
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -330,6 +334,68 @@ TEST_F(HighlightPopupTest, APointerFromAButtonOfAHeldPopupToItsMemoKeepsItAndOut
     harness::MovePointer(AwayOnBoard());
     EXPECT_EQ(GroupState({circle}), "Idle");
     EXPECT_FALSE(IsWindowVisible(popup->Handle()));
+}
+
+TEST_F(HighlightPopupTest, ThePopupsRectangleHoldsItsLeftAndTopEdgesButNotItsRightAndBottomOnes) {
+    // From the circle onto the last pixel of the popup at one edge (held, since it is inside), then one pixel out.
+    const struct {
+        const char* edge;
+        std::function<POINT(const TRect&)> lastInside;
+        POINT step;
+    } cases[] = {
+        {"left",
+         [](const TRect& r) {
+             return POINT{r.Left, r.Top + r.Height() / 2};
+         },
+         {-1, 0}},
+        {"top",
+         [](const TRect& r) {
+             return POINT{r.Left + r.Width() / 2, r.Top};
+         },
+         {0, -1}},
+        {"right",
+         [](const TRect& r) {
+             return POINT{r.Right - 1, r.Top + r.Height() / 2};
+         },
+         {1, 0}},
+        {"bottom",
+         [](const TRect& r) {
+             return POINT{r.Left + r.Width() / 2, r.Bottom - 1};
+         },
+         {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        Rebuild();
+        TBoardHighlight* circle = AddCircle("Circle", "Part", htOptions, Slot(0));
+        ShowBoard();
+        harness::MovePointer(CentreOf(circle));
+        ASSERT_NE(circle->Popup(), nullptr);
+        POINT inside = c.lastInside(OuterRect(circle->Popup()->Handle()));
+        harness::MovePointer(inside);
+        EXPECT_EQ(GroupState({circle}), "Held") << "at " << inside.x << ", " << inside.y;
+        POINT outside{inside.x + c.step.x, inside.y + c.step.y};
+        harness::MovePointer(outside);
+        EXPECT_EQ(GroupState({circle}), "Idle") << "at " << outside.x << ", " << outside.y;
+    }
+}
+
+TEST_F(HighlightPopupTest, ThePanelsActivationHandlersRunWhenThePopupBecomesOrStopsBeingActive) {
+    TRadioPanel* panel = AddPanel("Panel", TRect::Bounds(500, 20, 200, 9));
+    std::vector<std::string> events;
+    panel->OnActivate = [&](TObject* sender) { events.push_back(sender == panel->Parent() ? "popup activated" : "?"); };
+    panel->OnDeactivate = [&](TObject* sender) {
+        events.push_back(sender == panel->Parent() ? "popup deactivated" : "?");
+    };
+    TBoardHighlight* circle = AddCircle("Circle", "Part", htOptions, Slot(0));
+    circle->SetRadioPanel(panel);
+    ShowBoard();
+
+    circle->Perform(CM_MOUSEENTER, 0, 0);
+    ASSERT_NE(circle->Popup(), nullptr);
+    SetActiveWindow(form->Handle());
+    harness::PumpMessages(20);
+    EXPECT_EQ(events, (std::vector<std::string>{"popup activated", "popup deactivated"}));
 }
 
 } // namespace

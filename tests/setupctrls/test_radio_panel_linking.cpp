@@ -121,17 +121,19 @@ TEST_F(RadioPanelLinkingTest, NoneAndTheCurrentPanelAreTakenWithoutAQuestion) {
         SCOPED_TRACE(c.name);
         Rebuild();
         TRadioPanel* panel = AddPanel("JumperPanel", TRect::Bounds(500, 20, 200, 9));
+        TRadioPanel* otherPanel = AddPanel("OtherPanel", TRect::Bounds(500, 40, 200, 9));
         TBoardHighlight* circle = AddCircle("Jumper1", "Jumper", htSettings, Slot(0));
+        // A sibling that shows another panel would be asked about a new link.
         TBoardHighlight* sibling = AddCircle("Jumper2", "Jumper", htSettings, Slot(1));
         circle->SetRadioPanel(panel);
-        sibling->SetRadioPanel(panel);
+        sibling->SetRadioPanel(otherPanel);
         form->SetDesigning(true);
 
         harness::MessageBoxCloser closer(IDYES);
         circle->SetRadioPanel(c.none ? nullptr : panel);
         EXPECT_TRUE(closer.Boxes().empty());
         EXPECT_EQ(PanelName(circle), c.none ? "none" : "JumperPanel");
-        EXPECT_EQ(PanelName(sibling), "JumperPanel") << "the sibling is not touched";
+        EXPECT_EQ(PanelName(sibling), "OtherPanel");
     }
 }
 
