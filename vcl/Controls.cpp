@@ -489,6 +489,8 @@ void TWinControl::CreateWnd() {
             windowClass.lpfnWndProc = &TWinControl::WindowProcedure;
             windowClass.hInstance = instance;
             windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+            // The program's own icon on title bars and the task bar; none where the executable has no such icon.
+            windowClass.hIcon = LoadIconA(instance, "MAINICON");
             windowClass.lpszClassName = params.WinClassName.c_str();
             if (!RegisterClassA(&windowClass))
                 RaiseLastOSError();

@@ -3,6 +3,7 @@
 #include "BoardPhoto.h"
 
 #include "harness/MessagePump.h"
+#include "harness/PointerInput.h"
 #include "harness/ScreenCapture.h"
 
 #include "vcl/Pictures.h"
@@ -171,6 +172,116 @@ TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEnd
     PressKeys({VK_MENU, 'F'});
     harness::PumpMessages(300);
     PressKeys({'E'});
+    EXPECT_EQ(program.WaitForExit(10000), 0);
+}
+
+// Where the photograph's pixel (x, y) is on the screen, the image centred as the program centres it.
+POINT PhotoToScreen(HWND window, int x, int y) {
+    RECT outer;
+    GetWindowRect(window, &outer);
+    POINT point{(outer.right - outer.left - 600) / 2 + x, (outer.bottom - outer.top - 659) / 2 + y};
+    ClientToScreen(window, &point);
+    return point;
+}
+
+COLORREF ScreenPixel(POINT point) {
+    RECT one{point.x, point.y, point.x + 1, point.y + 1};
+    return harness::CaptureScreen(one).PixelAt(0, 0);
+}
+
+bool NearWhite(COLORREF colour) {
+    return GetRValue(colour) >= 230 && GetGValue(colour) >= 230 && GetBValue(colour) >= 240;
+}
+
+HWND VisiblePopup(const char* caption) {
+    HWND popup = FindWindowA("TPopupForm", caption);
+    return popup && IsWindowVisible(popup) ? popup : nullptr;
+}
+
+// Pixels of a check mark in the check column of one row of an open menu (class "#32768"): those that stand out
+// from the row's background, whether the row is highlighted or not.
+int MarkPixelsInCheckColumn(HWND menu, int row, int rows) {
+    RECT client;
+    GetClientRect(menu, &client);
+    POINT origin{0, 0};
+    ClientToScreen(menu, &origin);
+    int rowHeight = client.bottom / rows;
+    RECT cell{origin.x + 2, origin.y + row * rowHeight + 2, origin.x + 14, origin.y + (row + 1) * rowHeight - 2};
+    harness::Capture capture = harness::CaptureScreen(cell);
+    COLORREF background = capture.PixelAt(0, 0);
+    auto differs = [](int a, int b) { return std::abs(a - b) > 60; };
+    int marked = 0;
+    for (int y = 0; y < capture.Height(); ++y)
+        for (int x = 0; x < capture.Width(); ++x) {
+            COLORREF c = capture.PixelAt(x, y);
+            marked += differs(GetRValue(c), GetRValue(background)) || differs(GetGValue(c), GetGValue(background)) ||
+                      differs(GetBValue(c), GetBValue(background));
+        }
+    return marked;
+}
+
+TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPassesThroughAndAClickPinsIt) {
+    SettingsProcess program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    POINT rest{2, GetSystemMetrics(SM_CYSCREEN) - 2};
+    // The LED circle (111, 551, 34 x 82): on its horizontal axis, 2 pixels in from its left edge, the hot look folds
+    // the ring through white.
+    POINT ledCentre = PhotoToScreen(window, 111 + 17, 551 + 41);
+    POINT ledRing = PhotoToScreen(window, 111 + 2, 551 + 41);
+    ASSERT_TRUE(harness::PumpUntil([&] { return !NearWhite(ScreenPixel(ledRing)); }, 10000))
+        << "the resting ring is not white";
+
+    harness::MovePointer(ledCentre);
+    HWND popup = nullptr;
+    ASSERT_TRUE(harness::PumpUntil([&] { return (popup = VisiblePopup("LED")) != nullptr; }, 5000))
+        << "no popup \"LED\" after pointing at the LED circle";
+    EXPECT_TRUE(harness::PumpUntil([&] { return NearWhite(ScreenPixel(ledRing)); }, 3000))
+        << "the circle does not show its hot look while its popup is active";
+
+    // Into the popup, which holds it open, and out again to the board's white margin, which closes it.
+    RECT popupRect;
+    GetWindowRect(popup, &popupRect);
+    harness::MovePointer(POINT{(popupRect.left + popupRect.right) / 2, (popupRect.top + popupRect.bottom) / 2});
+    harness::PumpMessages(300);
+    EXPECT_TRUE(IsWindowVisible(popup)) << "moving into the popup closed it";
+    harness::MovePointer(rest);
+    EXPECT_TRUE(harness::PumpUntil([&] { return !IsWindowVisible(popup); }, 3000))
+        << "leaving the held popup did not close it";
+    EXPECT_TRUE(harness::PumpUntil([&] { return !NearWhite(ScreenPixel(ledRing)); }, 3000))
+        << "the circle stays lit after its popup closed";
+
+    // A click pins the power popup: it stays when the pointer goes, and its menu entry is checked. The popup opens
+    // just above the circle's middle, so the click goes to the circle's lower part.
+    // As a user does, the pointer rests on the circle until its popup is there, then clicks.
+    POINT powerLower = PhotoToScreen(window, 312 + 22, 555 + 60);
+    harness::MovePointer(powerLower);
+    HWND power = nullptr;
+    ASSERT_TRUE(harness::PumpUntil([&] { return (power = VisiblePopup("Power Selection Jumper")) != nullptr; }, 5000));
+    harness::ClickAt(powerLower);
+    harness::MovePointer(rest);
+    harness::PumpMessages(500);
+    EXPECT_TRUE(IsWindowVisible(power)) << "the pinned popup closed when the pointer left";
+
+    // The main window's "&Settings" menu, opened as Alt+S would open it.
+    PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 's');
+    HWND menu = nullptr;
+    ASSERT_TRUE(harness::PumpUntil(
+        [&] {
+            menu = FindWindowA("#32768", nullptr);
+            return menu && IsWindowVisible(menu);
+        },
+        3000))
+        << "the Settings menu did not open";
+    harness::PumpMessages(300);
+    EXPECT_GT(MarkPixelsInCheckColumn(menu, 0, 2), 0) << "\"Power Selection Jumper\" is not checked";
+    EXPECT_EQ(MarkPixelsInCheckColumn(menu, 1, 2), 0) << "\"Filter Jumpers\" is checked";
+    PressKeys({VK_ESCAPE});
+    PressKeys({VK_ESCAPE});
+    harness::PumpMessages(200);
+
+    // Closing the window ends the program with the popup still pinned.
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program.WaitForExit(10000), 0);
 }
 

@@ -204,6 +204,19 @@ TEST_F(BoardImageTest, DrawsThePictureUnscaledAtItsTopLeft) {
     ReleaseDC(image->Handle(), dc);
 }
 
+TEST_F(BoardImageTest, WithoutAPictureTheBackgroundShowsThePanelColour) {
+    image->SetAutoSize(false);
+    image->SetCenterOnForm(false);
+    image->SetBounds(20, 30, 60, 40);
+    EXPECT_FALSE(image->ControlStyle() & csOpaque);
+    ShowAndPaint();
+
+    HDC dc = GetDC(image->Handle());
+    EXPECT_EQ(GetPixel(dc, 5, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetPixel(dc, 59, 39), GetSysColor(COLOR_BTNFACE));
+    ReleaseDC(image->Handle(), dc);
+}
+
 // A graphic that fails to draw, like a damaged picture would.
 class FailingGraphic : public TBitmap {
 public:
