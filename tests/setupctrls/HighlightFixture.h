@@ -36,6 +36,8 @@ protected:
     // Frees the form with everything on it and builds a fresh one, for tests that loop over cases.
     void Rebuild();
 
+    // Room for a 50 x 50 circle along the top of the board, away from where the popups open.
+    static vcl::TRect Slot(int index) { return vcl::TRect::Bounds(20 + 60 * index, 20, 50, 50); }
     // A circle on the board image, owned by the form; titles and types decide its group.
     setupctrls::TBoardHighlight* AddCircle(const std::string& name, const std::string& title,
                                            setupctrls::THighlightType type, vcl::TRect bounds);

@@ -14,11 +14,6 @@ using highlighttest::HighlightFixture;
 
 namespace {
 
-// Circles 50 pixels wide along the top of the board, away from the popups, which open below the board.
-TRect Slot(int index) {
-    return TRect::Bounds(20 + 60 * index, 20, 50, 50);
-}
-
 std::vector<std::string> ChildNames(TWinControl* parent) {
     std::vector<std::string> names;
     for (int i = 0; i < parent->ControlCount(); ++i)

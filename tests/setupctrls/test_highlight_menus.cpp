@@ -11,10 +11,6 @@ using highlighttest::HighlightFixture;
 
 namespace {
 
-TRect Slot(int index) {
-    return TRect::Bounds(20 + 60 * index, 20, 50, 50);
-}
-
 class HighlightMenusTest : public HighlightFixture {};
 
 TEST_F(HighlightMenusTest, ATypeMenuGoesBeforeTheFirstMenuThatFollowsItOrAtTheEnd) {

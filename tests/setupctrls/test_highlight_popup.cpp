@@ -16,10 +16,6 @@ using highlighttest::HighlightFixture;
 
 namespace {
 
-TRect Slot(int index) {
-    return TRect::Bounds(20 + 60 * index, 20, 50, 50);
-}
-
 TRect OuterRect(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
