@@ -184,7 +184,7 @@ void TForm1::FormCreate(TObject*) {
         Application->Terminate();
         return;
     }
-    FNamesLoaded = true;
+    FDeviceSettled = true;
     LoadSignalNames();
 }
 
@@ -212,7 +212,7 @@ void TForm1::LoadSignalNames() {
 }
 
 void TForm1::FormDestroy(TObject*) {
-    if (FNamesLoaded)
+    if (FDeviceSettled)
         WriteNamesToIni(SignalNamesIniPath(), NameEdits);
 }
 
@@ -229,6 +229,8 @@ void TForm1::OutPanelClick(TObject* sender) {
 }
 
 void TForm1::Timer1Timer(TObject*) {
+    if (!FDeviceSettled)
+        return;
     TReadBack readBack{};
     if (DIO_ReadAll(DeviceIndex, readBack.data()) == 0)
         ShowReadBack(readBack);

@@ -55,9 +55,10 @@ private:
     void ShowReadBack(const TReadBack& readBack);
     void ShowUnknownState();
 
-    // Set once start-up got past the device choice: only then do the edits hold the stored names, and only then may
+    // Set once start-up settled the device. Only then is there a board to read, so a tick that arrives while the
+    // selection dialog is open reads nothing; and only then do the edits hold the stored names, so only then may
     // they replace them.
-    bool FNamesLoaded = false;
+    bool FDeviceSettled = false;
 };
 
 extern TForm1* Form1;

@@ -9,3 +9,4 @@
 #include "SetupSupporter.h"
 #include "SupporterForms.h"
 #include "SupporterTexts.h"
+#include "ThreeJumper.h"

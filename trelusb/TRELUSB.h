@@ -1,5 +1,5 @@
-// TRELUSB.dll: the board maker's USB device library. IoBench links it by name through libTRELUSB.a,
-// made from TRELUSB.def.
+// TRELUSB.dll: the board maker's USB device library. IoBench binds it at run time and looks these four calls
+// up by name; the simulated board exports them as TRELUSB.def lists them.
 //
 // Every call uses the C calling convention (the caller removes the arguments); every integer argument
 // and result is 32 bits wide. Results: 0 means success, any other value means failure.

@@ -1,4 +1,4 @@
-// Calls TRELUSB.dll through its import library, as IoBench does, with real configuration and state files.
+// Calls TRELUSB.dll through its import library, with real configuration and state files.
 #include "TRELUSB.h"
 
 #include <windows.h>

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace harness {
 
@@ -59,20 +61,30 @@ struct MessageBoxCloser::Hook {
                 if (activeCloser->focusedBox_ == window)
                     activeCloser->boxes_.back().defaultButton = activeCloser->focusedButton_;
                 activeCloser->focusedBox_ = nullptr;
-                PostMessageA(window, WM_COMMAND, MAKEWPARAM(activeCloser->answer_, BN_CLICKED), 0);
+                PostMessageA(window, WM_COMMAND, MAKEWPARAM(activeCloser->NextAnswer(), BN_CLICKED), 0);
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 };
 
-MessageBoxCloser::MessageBoxCloser(int answer) : answer_(answer), hook_(nullptr) {
+MessageBoxCloser::MessageBoxCloser(int answer) : MessageBoxCloser(std::vector<int>{answer}) {}
+
+MessageBoxCloser::MessageBoxCloser(std::vector<int> answers) : answers_(std::move(answers)), hook_(nullptr) {
+    if (answers_.empty())
+        throw std::invalid_argument("a MessageBoxCloser needs at least one answer");
     if (activeCloser)
         throw std::logic_error("a MessageBoxCloser is already active on this thread");
     hook_ = SetWindowsHookExA(WH_CBT, &Hook::Procedure, nullptr, GetCurrentThreadId());
     if (!hook_)
         throw std::runtime_error("SetWindowsHookEx(WH_CBT) failed");
     activeCloser = this;
+}
+
+int MessageBoxCloser::NextAnswer() {
+    // The box being answered has just been recorded, so the count of boxes says which answer is its own.
+    size_t index = std::min(boxes_.size() - 1, answers_.size() - 1);
+    return answers_[index];
 }
 
 MessageBoxCloser::~MessageBoxCloser() {

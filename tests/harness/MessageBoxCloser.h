@@ -8,6 +8,7 @@ namespace harness {
 // While it lives, every message box (dialog class "#32770") that the calling thread shows is answered at once with
 // the given button id (IDOK, IDCANCEL, IDYES, ...), so that a test never blocks on one. The boxes are recorded in
 // the order they appeared. One closer per thread at a time.
+// Given several answers, the boxes get them in turn, and the last one answers every box after that.
 class MessageBoxCloser {
 public:
     struct Box {
@@ -20,6 +21,7 @@ public:
     };
 
     explicit MessageBoxCloser(int answer);
+    explicit MessageBoxCloser(std::vector<int> answers);
     ~MessageBoxCloser();
     MessageBoxCloser(const MessageBoxCloser&) = delete;
     MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
@@ -29,7 +31,9 @@ public:
 private:
     struct Hook;
 
-    int answer_;
+    int NextAnswer();
+
+    std::vector<int> answers_;
     std::vector<Box> boxes_;
     void* hook_;
     // A box sets the focus on its default button before it is activated.

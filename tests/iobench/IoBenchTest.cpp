@@ -1,10 +1,15 @@
 #include "IoBenchTest.h"
 
+#include "UsbLibrary.h"
+
 #include "harness/ScreenCapture.h"
 
 #include <map>
 
 void IoBenchTest::SetUp() {
+    // The forms call the library the program binds; here the simulated one beside the test executable.
+    std::optional<TUsbLibraryProblem> problem = BindUsbLibrary();
+    ASSERT_FALSE(problem.has_value()) << UsbLibraryProblemText(*problem);
     DeleteFileA(iniPath_.c_str());
     DeleteNamesKey();
     vcl::Application->OnException = [this](vcl::TObject*, const std::exception& error) {

@@ -19,8 +19,8 @@ struct FreeComponent {
 };
 template <class T> using Owned = std::unique_ptr<T, FreeComponent>;
 
-// Every test gets a simulated board of its own, no names file beside the test executable, no names key in the
-// registry, and the errors that reach the application's error report recorded instead of shown in a box.
+// Every test gets the library bound, a simulated board of its own, no names file beside the test executable, no names
+// key in the registry, and the errors that reach the application's error report recorded instead of shown in a box.
 class IoBenchTest : public testing::Test {
 protected:
     void SetUp() override;

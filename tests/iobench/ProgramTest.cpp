@@ -1,7 +1,6 @@
 // The real IoBench.exe in a process of its own, for what ends the program: cancelling the device choice.
 #include "IoBenchTest.h"
-
-#include "harness/MessagePump.h"
+#include "ProgramProcess.h"
 
 #include <string>
 #include <vector>
@@ -10,36 +9,14 @@ namespace {
 
 using Program = IoBenchTest;
 
-std::string BesideTestExecutable(const std::string& name) {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of('\\') + 1) + name;
-}
-
-struct FoundWindow {
-    DWORD processId;
-    const char* caption;
-    HWND window;
-};
-
-// A visible top-level window of the process with exactly this caption, or nullptr.
-HWND VisibleWindowOf(DWORD processId, const char* caption) {
-    FoundWindow search{processId, caption, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM context) -> BOOL {
-            auto* found = reinterpret_cast<FoundWindow*>(context);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char text[256] = {};
-            GetWindowTextA(window, text, sizeof text);
-            if (owner != found->processId || !IsWindowVisible(window) || std::string(text) != found->caption)
-                return TRUE;
-            found->window = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.window;
+// The bench's timer ticks in a window of its own; sending the tick is what the timer does when it fires.
+void TickEveryTimer(const ProgramProcess& program) {
+    const std::vector<HWND> timers = program.WindowsOfClass("TPUtilWindow");
+    EXPECT_FALSE(timers.empty()) << "no timer window";
+    for (HWND timer : timers) {
+        DWORD_PTR result = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(timer, WM_TIMER, 1, 0, SMTO_NORMAL, 10000, &result));
+    }
 }
 
 TEST_F(Program, CancellingTheDeviceChoiceEndsTheProgramAndLeavesTheStoredNamesAlone) {
@@ -50,30 +27,20 @@ TEST_F(Program, CancellingTheDeviceChoiceEndsTheProgramAndLeavesTheStoredNamesAl
     const std::string stored = "[names]\r\nSignal0=Pump\r\nSignal31=Alarm\r\n";
     WriteWholeFile(folder + "IoBench.INI", stored);
 
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::string commandLine = "\"" + folder + "IoBench.exe\"";
-    ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                               &startup, &process));
+    ProgramProcess program(folder + "IoBench.exe", folder);
+    ASSERT_TRUE(program.Started());
+    HWND dialog = program.WaitForWindow(nullptr, "TRELUSB Device Selection", 20000);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(program.VisibleWindow(nullptr, "USB-ZEPR and QUVO IoBench"), nullptr);
 
-    HWND dialog = nullptr;
-    EXPECT_TRUE(harness::PumpUntil(
-        [&] { return (dialog = VisibleWindowOf(process.dwProcessId, "TRELUSB Device Selection")) != nullptr; }, 20000));
-    EXPECT_EQ(VisibleWindowOf(process.dwProcessId, "USB-ZEPR and QUVO IoBench"), nullptr);
-    if (dialog)
-        PostMessageA(dialog, WM_CLOSE, 0, 0);
+    // However long the user takes to choose, the bench's timer may fire: it reads no board before one is chosen.
+    TickEveryTimer(program);
+    for (const std::string& call : board_.Calls())
+        EXPECT_EQ(call.rfind("DIO_", 0), std::string::npos) << "no device is served while choosing: " << call;
 
-    DWORD waited = WaitForSingleObject(process.hProcess, 20000);
-    if (waited != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 1);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-
-    EXPECT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the program ends by itself";
-    EXPECT_EQ(exitCode, 0u);
+    PostMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.WaitForExit(20000)) << "the program ends by itself";
+    EXPECT_EQ(program.ExitCode(), 0u);
     EXPECT_EQ(ReadWholeFile(folder + "IoBench.INI"), stored);
     for (const std::string& call : board_.Calls())
         EXPECT_EQ(call.rfind("DIO_", 0), std::string::npos) << "no device is served: " << call;

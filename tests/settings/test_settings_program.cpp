@@ -276,9 +276,12 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
 
     // A click pins the power popup: it stays when the pointer goes, and its menu entry is checked. The popup opens
     // just above the circle's middle, so the click goes to the circle's lower part.
-    harness::ClickAt(PhotoToScreen(window, 312 + 22, 555 + 60));
+    // As a user does, the pointer rests on the circle until its popup is there, then clicks.
+    POINT powerLower = PhotoToScreen(window, 312 + 22, 555 + 60);
+    harness::MovePointer(powerLower);
     HWND power = nullptr;
     ASSERT_TRUE(harness::PumpUntil([&] { return (power = VisiblePopup("Power Selection Jumper")) != nullptr; }, 5000));
+    harness::ClickAt(powerLower);
     harness::MovePointer(rest);
     harness::PumpMessages(500);
     EXPECT_TRUE(IsWindowVisible(power)) << "the pinned popup closed when the pointer left";

@@ -29,6 +29,8 @@ COLORREF AsColorRef(uint32_t pixel) {
 class HighlightLooksTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The pointer rests far from the form, so that no circle lights up by itself.
+        SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         form.reset(new TForm(nullptr));
         form->SetBorderStyle(TFormBorderStyle::bsNone);
         form->SetBounds(0, 0, 400, 300);

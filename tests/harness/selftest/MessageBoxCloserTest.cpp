@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,15 @@ TEST(MessageBoxCloser, RecordsEveryBoxInOrder) {
     ASSERT_EQ(closer.Boxes().size(), 2u);
     EXPECT_EQ(closer.Boxes()[0].text, "first");
     EXPECT_EQ(closer.Boxes()[1].text, "second");
+}
+
+TEST(MessageBoxCloser, GivesSeveralAnswersInTurnAndRepeatsTheLast) {
+    harness::MessageBoxCloser closer({IDYES, IDNO});
+    EXPECT_EQ(MessageBoxA(nullptr, "first", "A", MB_YESNO), IDYES);
+    EXPECT_EQ(MessageBoxA(nullptr, "second", "A", MB_YESNO), IDNO);
+    EXPECT_EQ(MessageBoxA(nullptr, "third", "A", MB_YESNO), IDNO);
+    EXPECT_EQ(closer.Boxes().size(), 3u);
+    EXPECT_THROW(harness::MessageBoxCloser none(std::vector<int>{}), std::invalid_argument);
 }
 
 TEST(MessageBoxCloser, OnlyOnePerThread) {
