@@ -1,6 +1,7 @@
 #include "template.h"
 
 #include "BoardPhoto.h"
+#include "PolarityDrawing.h"
 
 using namespace vcl;
 using namespace setupctrls;
@@ -68,6 +69,7 @@ void TMainForm::CreateComponents() {
          "position to VEXT and plug in power before plugging in the USB cable.",
          "This is only necessary if you need higher current than is provided by the USB bus. For low current "
          "operations it is recommended that you use the USB bus, and do not plug in the AC adapter."});
+    CreatePowerPanelControls();
     USBPanel =
         NewRadioPanel("USBPanel", -112, 584, 242, 9, {"The USB connector on this board is a USB type B socket."});
     DataPanel = NewRadioPanel("DataPanel", 792, 328, 242, 9, {"The relay outputs are on this  50-pin header.", " "});
@@ -119,6 +121,59 @@ void TMainForm::CreateComponents() {
     SetSup->Channels = 4;
 }
 
+// The power panel's drawing, jumper, labels and radio buttons; the jumper and the buttons are kept in step.
+void TMainForm::CreatePowerPanelControls() {
+    Image1 = new TImage(this);
+    Image1->SetName("Image1");
+    Image1->SetParent(PowerPanel);
+    Image1->SetBounds(154, 16, 112, 48);
+    Image1->SetAutoSize(true);
+    {
+        TBitmap drawing;
+        LoadPolarityDrawing(drawing);
+        Image1->Picture().SetGraphic(&drawing);
+    }
+
+    BusPowerJumper = new TThreeJumper(this);
+    BusPowerJumper->SetName("BusPowerJumper");
+    BusPowerJumper->SetParent(PowerPanel);
+    BusPowerJumper->SetBounds(64, 32, 18, 43);
+    BusPowerJumper->SetJumperState(TJumperState::jsRight);
+    BusPowerJumper->SetOrientation(TOrientationType::otLeft);
+    BusPowerJumper->OnClick = [this](TObject* sender) { BusPowerJumperClick(sender); };
+
+    Label1 = new TLabel(this);
+    Label1->SetName("Label1");
+    Label1->SetParent(PowerPanel);
+    Label1->SetBounds(16, 64, 28, 13);
+    Label1->SetCaption("VEXT");
+
+    Label2 = new TLabel(this);
+    Label2->SetName("Label2");
+    Label2->SetParent(PowerPanel);
+    Label2->SetBounds(16, 32, 29, 13);
+    Label2->SetCaption("VUSB");
+
+    ExtPowerRadio = new TRadioButton(this);
+    ExtPowerRadio->SetName("ExtPowerRadio");
+    ExtPowerRadio->SetParent(PowerPanel);
+    ExtPowerRadio->SetBounds(16, 112, 121, 17);
+    ExtPowerRadio->SetCaption("External Powered");
+    ExtPowerRadio->SetTabOrder(1);
+    ExtPowerRadio->OnClick = [this](TObject* sender) { BusPowerRadioClick(sender); };
+
+    // Checked as stored, before its click handler is set: loading runs no handler.
+    BusPowerRadio = new TRadioButton(this);
+    BusPowerRadio->SetName("BusPowerRadio");
+    BusPowerRadio->SetParent(PowerPanel);
+    BusPowerRadio->SetBounds(16, 96, 121, 17);
+    BusPowerRadio->SetCaption("USB Powered");
+    BusPowerRadio->SetChecked(true);
+    BusPowerRadio->TabStop = true;
+    BusPowerRadio->SetTabOrder(0);
+    BusPowerRadio->OnClick = [this](TObject* sender) { BusPowerRadioClick(sender); };
+}
+
 // References between components are resolved once every component exists.
 void TMainForm::ResolveReferences() {
     SetMenu(MainMenu1);
@@ -155,6 +210,20 @@ TRadioPanel* TMainForm::NewRadioPanel(const char* name, int left, int top, int w
 // The supporter builds its label and windows at the first idle moment.
 void TMainForm::FormCreate(TObject*) {
     Application->OnIdle = [this](TObject* sender, bool& done) { SetSup->AppIdle(sender, done); };
+}
+
+// The jumper has already moved its cap: the radio button of its new position follows (and its click follows in
+// turn, which settles an open jumper on VEXT).
+void TMainForm::BusPowerJumperClick(TObject*) {
+    if (BusPowerJumper->JumperState() == TJumperState::jsRight)
+        BusPowerRadio->SetChecked(true);
+    else
+        ExtPowerRadio->SetChecked(true);
+}
+
+// Shared by both radio buttons; whichever was clicked, "USB Powered" decides.
+void TMainForm::BusPowerRadioClick(TObject*) {
+    BusPowerJumper->SetJumperState(BusPowerRadio->Checked() ? TJumperState::jsRight : TJumperState::jsLeft);
 }
 
 void TMainForm::Exit2Click(TObject*) {

@@ -5,6 +5,7 @@
 
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 
 #include <initializer_list>
 #include <string>
@@ -23,6 +24,12 @@ public:
     setupctrls::TBoardHighlight* InputHighlight = nullptr;
     setupctrls::TBoardHighlight* FilterHighlight = nullptr;
     setupctrls::TRadioPanel* PowerPanel = nullptr;
+    vcl::TImage* Image1 = nullptr;
+    setupctrls::TThreeJumper* BusPowerJumper = nullptr;
+    vcl::TLabel* Label1 = nullptr;
+    vcl::TLabel* Label2 = nullptr;
+    vcl::TRadioButton* ExtPowerRadio = nullptr;
+    vcl::TRadioButton* BusPowerRadio = nullptr;
     setupctrls::TRadioPanel* USBPanel = nullptr;
     setupctrls::TRadioPanel* DataPanel = nullptr;
     setupctrls::TRadioPanel* LEDPanel = nullptr;
@@ -41,9 +48,12 @@ public:
     void Exit2Click(vcl::TObject* sender);
     void Howtousethisprogram1Click(vcl::TObject* sender);
     void TechnicalSupport1Click(vcl::TObject* sender);
+    void BusPowerJumperClick(vcl::TObject* sender);
+    void BusPowerRadioClick(vcl::TObject* sender);
 
 private:
     void CreateComponents();
+    void CreatePowerPanelControls();
     setupctrls::TBoardHighlight* NewHighlight(const char* name, int left, int top, int width, int height);
     setupctrls::TRadioPanel* NewRadioPanel(const char* name, int left, int top, int width, int height,
                                            std::initializer_list<std::string> lines);

@@ -18,7 +18,11 @@ using namespace vcl;
 namespace {
 
 struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
+    void operator()(TCustomForm* form) const {
+        // The creation handler hooked the supporter into the idle event; it goes with the window.
+        Application->OnIdle = nullptr;
+        form->Free();
+    }
 };
 
 TEST(MainForm, CarriesItsDesignData) {
