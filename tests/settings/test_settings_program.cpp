@@ -308,6 +308,83 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
     EXPECT_EQ(program.WaitForExit(10000), 0);
 }
 
+// The centre of a window on the screen.
+POINT CentreOf(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+bool ScreenPixelIs(HWND window, int x, int y, COLORREF colour) {
+    POINT point{x, y};
+    ClientToScreen(window, &point);
+    return ScreenPixel(point) == colour;
+}
+
+TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTheSupply) {
+    SettingsProcess program;
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    HWND help = program.WaitForHelpWindow();
+    ASSERT_NE(help, nullptr) << "the help window did not show itself";
+
+    // Enter is Start: the help window goes and the tour opens the "Filter Jumpers" popup pinned.
+    SetForegroundWindow(help);
+    harness::PumpMessages(200);
+    PressKeys({VK_RETURN});
+    HWND filter = nullptr;
+    ASSERT_TRUE(harness::PumpUntil([&] { return (filter = VisiblePopup("Filter Jumpers")) != nullptr; }, 5000));
+    EXPECT_FALSE(IsWindowVisible(help));
+    harness::MovePointer(POINT{2, GetSystemMetrics(SM_CYSCREEN) - 2});
+    harness::PumpMessages(300);
+    EXPECT_TRUE(IsWindowVisible(filter)) << "the tour's popup is not pinned";
+
+    // Next walks on to the other settings circle.
+    HWND next = FindWindowExA(filter, nullptr, "Button", "Next");
+    ASSERT_NE(next, nullptr);
+    harness::ClickAt(CentreOf(next));
+    HWND power = nullptr;
+    ASSERT_TRUE(harness::PumpUntil([&] { return (power = VisiblePopup("Power Selection Jumper")) != nullptr; }, 5000));
+    EXPECT_FALSE(IsWindowVisible(filter));
+
+    // The jumper (at 64, 32 on the power panel, 18 x 43, turned a quarter) shows its maroon cap next to VUSB; a
+    // click moves it next to VEXT and checks "External Powered".
+    HWND panel = FindWindowExA(power, nullptr, "TRadioPanel", nullptr);
+    ASSERT_NE(panel, nullptr);
+    HWND external = FindWindowExA(panel, nullptr, "Button", "External Powered");
+    ASSERT_NE(external, nullptr);
+    const COLORREF maroon = RGB(128, 0, 0);
+    EXPECT_TRUE(harness::PumpUntil([&] { return ScreenPixelIs(panel, 64 + 2, 32 + 5, maroon); }, 3000));
+    EXPECT_FALSE(ScreenPixelIs(panel, 64 + 2, 32 + 38, maroon));
+    POINT jumper{64 + 9, 32 + 21};
+    ClientToScreen(panel, &jumper);
+    harness::ClickAt(jumper);
+    EXPECT_TRUE(harness::PumpUntil(
+        [&] { return ScreenPixelIs(panel, 64 + 2, 32 + 38, maroon) && !ScreenPixelIs(panel, 64 + 2, 32 + 5, maroon); },
+        3000))
+        << "the cap did not move next to VEXT";
+    EXPECT_TRUE(harness::PumpUntil([&] { return SendMessageA(external, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000))
+        << "\"External Powered\" is not checked";
+
+    // Help, "H&ow to use this program" brings the help window back.
+    PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 'h');
+    ASSERT_TRUE(harness::PumpUntil(
+        [&] {
+            HWND menu = FindWindowA("#32768", nullptr);
+            return menu && IsWindowVisible(menu);
+        },
+        3000))
+        << "the Help menu did not open";
+    harness::PumpMessages(200);
+    PressKeys({'O'});
+    EXPECT_TRUE(harness::PumpUntil([&] { return IsWindowVisible(help); }, 3000)) << "the help window did not come back";
+
+    // The program ends with popups pinned.
+    EXPECT_TRUE(IsWindowVisible(power));
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program.WaitForExit(10000), 0);
+}
+
 TEST(SettingsProgram, EndsThroughTheCloseBox) {
     SettingsProcess program;
     HWND window = program.WaitForMainWindow();
