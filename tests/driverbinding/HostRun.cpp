@@ -1,5 +1,7 @@
 #include "HostRun.h"
 
+#include "harness/ProgramProcess.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,13 +12,6 @@
 namespace hostrun {
 
 namespace {
-
-std::string BesideTestExecutable(const std::string& name) {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string program(path, length);
-    return program.substr(0, program.find_last_of('\\') + 1) + name;
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -50,7 +45,7 @@ private:
 } // namespace
 
 std::string StandIn(const std::string& variant) {
-    return BesideTestExecutable(TRELWDM_STANDINS + variant + "\\TRELWDM.dll");
+    return harness::BesideTestExecutable(TRELWDM_STANDINS + variant + "\\TRELWDM.dll");
 }
 
 std::string HostFolders::FolderOf(Place place) const {
@@ -76,30 +71,20 @@ bool HostFolders::PutInPlace(const std::vector<Library>& libraries) const {
 std::vector<std::string> HostFolders::RunHost(const std::string& mode, const std::string& moreArguments) const {
     const std::string host = program_.Path() + "driverbinding_host.exe";
     const std::string reportPath = program_.Path() + "report.txt";
-    if (!CopyFileA(BesideTestExecutable("driverbinding_host.exe").c_str(), host.c_str(), FALSE)) {
+    if (!harness::CopyFromBesideTestExecutable("driverbinding_host.exe", program_.Path())) {
         ADD_FAILURE() << "cannot copy the host: " << GetLastError();
         return {};
     }
-    std::string commandLine = "\"" + host + "\" " + mode + " \"" + reportPath + "\" " + moreArguments;
+    const std::string commandLine =
+        harness::Quoted(host) + " " + mode + " " + harness::Quoted(reportPath) + " " + moreArguments;
     PathPrefix pathPrefix(path_.Path());
-
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        current_.Path().c_str(), &startup, &process)) {
-        ADD_FAILURE() << "cannot start the host: " << GetLastError();
+    const harness::RunOutcome run = harness::RunToTheEnd(commandLine, current_.Path(), 20000, CREATE_NO_WINDOW);
+    if (!run.Started) {
+        ADD_FAILURE() << "cannot start the host: " << run.StartError;
         return {};
     }
-    const DWORD waited = WaitForSingleObject(process.hProcess, 20000);
-    if (waited != WAIT_OBJECT_0)
-        TerminateProcess(process.hProcess, 1);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    EXPECT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the host ends by itself";
-    EXPECT_EQ(exitCode, 0u) << "the host's exit code";
+    EXPECT_TRUE(run.EndedInTime) << "the host ends by itself";
+    EXPECT_EQ(run.ExitCode, 0u) << "the host's exit code";
 
     std::ifstream report(reportPath);
     std::vector<std::string> lines;

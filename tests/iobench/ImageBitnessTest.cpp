@@ -1,9 +1,9 @@
 // The bitness of a program or library file, read from its PE header.
 #include "ImageBitness.h"
-#include "ProgramProcess.h"
 #include "SimulatedBoard.h"
 #include "SimulatedLibraries.h"
 
+#include "harness/ProgramProcess.h"
 #include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ struct FileCase {
 };
 
 TEST(ImageBitness, FilesOfTheBuildAndFilesThatAreNoImage) {
-    const std::string win32Library = WindowsPathOfBuildFile(Win32SimulatedLibrary);
+    const std::string win32Library = harness::WindowsPathOfBuildFile(Win32SimulatedLibrary);
     ASSERT_TRUE(GetFileAttributesA(win32Library.c_str()) != INVALID_FILE_ATTRIBUTES)
         << "the 32-bit build's simulated board is missing at " << win32Library << ": build win32 first";
     harness::TempFolder folder("img");
@@ -71,8 +71,8 @@ TEST(ImageBitness, FilesOfTheBuildAndFilesThatAreNoImage) {
     WriteWholeFile(folder.Path() + "header.dll", Image(0x80, 0x014C));
 
     const FileCase cases[] = {
-        {"the 64-bit program", BesideTestExecutable("IoBench.exe"), 64},
-        {"the 64-bit simulated library", BesideTestExecutable("TRELUSB.dll"), 64},
+        {"the 64-bit program", harness::BesideTestExecutable("IoBench.exe"), 64},
+        {"the 64-bit simulated library", harness::BesideTestExecutable("TRELUSB.dll"), 64},
         {"the 32-bit simulated library", win32Library, 32},
         {"a header alone", folder.Path() + "header.dll", 32},
         {"text", folder.Path() + "text.dll", 0},

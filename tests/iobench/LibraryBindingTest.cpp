@@ -2,10 +2,11 @@
 // other bitness, lacking an entry point, or no library at all. Each time one error box names the problem, the
 // program ends with the problem's exit code once the box is answered, and nothing has been written.
 #include "IoBenchTest.h"
-#include "ProgramProcess.h"
+#include "ShownMessageBox.h"
 #include "SimulatedLibraries.h"
 #include "UsbLibraryProblem.h"
 
+#include "harness/ProgramProcess.h"
 #include "harness/TempFolder.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ class LibraryBinding : public IoBenchTest {
 protected:
     void SetUp() override {
         IoBenchTest::SetUp();
-        ASSERT_TRUE(CopyFileA(BesideTestExecutable("IoBench.exe").c_str(), ProgramPath().c_str(), FALSE));
+        ASSERT_TRUE(harness::CopyFromBesideTestExecutable("IoBench.exe", programFolder_.Path()));
     }
 
     std::string ProgramPath() const { return programFolder_.Path() + "IoBench.exe"; }
@@ -74,7 +75,7 @@ protected:
     Outcome Run() {
         board_.ForgetCalls();
         Outcome outcome;
-        ProgramProcess program(ProgramPath(), currentFolder_.Path());
+        harness::ProgramProcess program(harness::Quoted(ProgramPath()), currentFolder_.Path());
         EXPECT_TRUE(program.Started());
         HWND box = program.WaitForWindow("#32770", nullptr, 20000);
         EXPECT_NE(box, nullptr) << "no message box";
@@ -128,13 +129,13 @@ TEST_F(LibraryBinding, AbsentLibraryIsNamedWithTheFoldersSearched) {
 }
 
 TEST_F(LibraryBinding, CopyOnlyInTheCurrentFolderIsNotLoaded) {
-    PutLibrary(BesideTestExecutable("TRELUSB.dll"), currentFolder_.Path() + "TRELUSB.dll");
+    PutLibrary(harness::BesideTestExecutable("TRELUSB.dll"), currentFolder_.Path() + "TRELUSB.dll");
     NoteFiles();
     ExpectRefused(Run(), UsbLibraryProblemText(NotInstalled()), TUsbLibraryFault::ulNotInstalled);
 }
 
 TEST_F(LibraryBinding, ThirtyTwoBitLibraryBesideTheSixtyFourBitProgramAsksForThe32BitBuild) {
-    const std::string win32Library = WindowsPathOfBuildFile(Win32SimulatedLibrary);
+    const std::string win32Library = harness::WindowsPathOfBuildFile(Win32SimulatedLibrary);
     ASSERT_NE(GetFileAttributesA(win32Library.c_str()), INVALID_FILE_ATTRIBUTES)
         << "the 32-bit build's simulated board is missing at " << win32Library
         << ": build win32 first (scripts/test does)";
@@ -156,7 +157,7 @@ TEST_F(LibraryBinding, MissingEntryPointIsNamed) {
     ASSERT_EQ(std::size(IncompleteLibraries), 4u) << "a library lacking each of the four entries";
     for (const IncompleteLibrary& library : IncompleteLibraries) {
         SCOPED_TRACE(std::string("without ") + library.MissingEntry);
-        PutLibrary(WindowsPathOfBuildFile(library.Path), LibraryBesideProgram());
+        PutLibrary(harness::WindowsPathOfBuildFile(library.Path), LibraryBesideProgram());
         NoteFiles();
 
         TUsbLibraryProblem expected;

@@ -1,6 +1,7 @@
 // The real IoBench.exe in a process of its own, for what ends the program: cancelling the device choice.
 #include "IoBenchTest.h"
-#include "ProgramProcess.h"
+
+#include "harness/ProgramProcess.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@ namespace {
 using Program = IoBenchTest;
 
 // The bench's timer ticks in a window of its own; sending the tick is what the timer does when it fires.
-void TickEveryTimer(const ProgramProcess& program) {
+void TickEveryTimer(const harness::ProgramProcess& program) {
     const std::vector<HWND> timers = program.WindowsOfClass("TPUtilWindow");
     EXPECT_FALSE(timers.empty()) << "no timer window";
     for (HWND timer : timers) {
@@ -22,12 +23,12 @@ void TickEveryTimer(const ProgramProcess& program) {
 TEST_F(Program, CancellingTheDeviceChoiceEndsTheProgramAndLeavesTheStoredNamesAlone) {
     board_.Configure("device 0\nproduct 0x8011\nname First\ndevice 3\nproduct 0x801F\nname Second\n");
     const std::string folder = board_.Folder();
-    ASSERT_TRUE(CopyFileA(BesideTestExecutable("IoBench.exe").c_str(), (folder + "IoBench.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileA(BesideTestExecutable("TRELUSB.dll").c_str(), (folder + "TRELUSB.dll").c_str(), FALSE));
+    ASSERT_TRUE(harness::CopyFromBesideTestExecutable("IoBench.exe", folder));
+    ASSERT_TRUE(harness::CopyFromBesideTestExecutable("TRELUSB.dll", folder));
     const std::string stored = "[names]\r\nSignal0=Pump\r\nSignal31=Alarm\r\n";
     WriteWholeFile(folder + "IoBench.INI", stored);
 
-    ProgramProcess program(folder + "IoBench.exe", folder);
+    harness::ProgramProcess program(harness::Quoted(folder + "IoBench.exe"), folder);
     ASSERT_TRUE(program.Started());
     HWND dialog = program.WaitForWindow(nullptr, "TRELUSB Device Selection", 20000);
     ASSERT_NE(dialog, nullptr);

@@ -1,9 +1,9 @@
 // Where the library is looked for, and the loading by full path that stands in where Windows does not understand the
 // flags that restrict the search.
 #include "UsbLibrary.h"
-#include "ProgramProcess.h"
 #include "SimulatedBoard.h"
 
+#include "harness/ProgramProcess.h"
 #include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(UsbLibrary, SearchesTheProgramsFolderThenTheSystemFolder) {
     char system[MAX_PATH] = {};
     GetSystemDirectoryA(system, MAX_PATH);
     EXPECT_EQ(UsbLibrarySearchFolders(),
-              (std::vector<std::string>{WithoutTrailingSeparator(BesideTestExecutable("")), system}));
+              (std::vector<std::string>{WithoutTrailingSeparator(harness::BesideTestExecutable("")), system}));
 }
 
 enum Content { Nothing, Library, Text };
@@ -45,7 +45,7 @@ struct LoadCase {
 // Puts TRELUSB.dll into a folder: the simulated library, or a text file of that name.
 void Place(Content content, const std::string& folder) {
     if (content == Library)
-        CopyFileA(BesideTestExecutable("TRELUSB.dll").c_str(), (folder + "TRELUSB.dll").c_str(), FALSE);
+        harness::CopyFromBesideTestExecutable("TRELUSB.dll", folder);
     else if (content == Text)
         WriteWholeFile(folder + "TRELUSB.dll", "not a library");
 }

@@ -4,6 +4,7 @@
 
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
+#include "harness/ProgramProcess.h"
 #include "harness/ScreenCapture.h"
 
 #include "vcl/Pictures.h"
@@ -20,72 +21,33 @@
 
 namespace {
 
-std::string WindowsPath(std::string path) {
-    if (!path.empty() && path[0] == '/') {
-        for (char& c : path)
-            if (c == '/')
-                c = '\\';
-        path = "Z:" + path;
-    }
-    return path;
-}
+// The pointer rests in a corner, away from the circles, so that no popup opens by itself.
+struct PointerInCorner {
+    PointerInCorner() { SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1); }
+};
 
-// Starts Settings.exe and ends it, if it is still running, when the test is over.
-class SettingsProcess {
+// Settings.exe started as a user starts it, with the pointer put aside first, and ended, if it is still running, when
+// the test is over.
+class SettingsProcess : private PointerInCorner, public harness::ProgramProcess {
 public:
-    SettingsProcess() {
-        // The pointer rests in a corner, away from the circles, so that no popup opens by itself.
-        SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
-        STARTUPINFOA startup{};
-        startup.cb = sizeof(startup);
-        std::string commandLine = "\"" + WindowsPath(SETTINGS_EXE) + "\"";
-        if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process_))
-            ADD_FAILURE() << "cannot start " << SETTINGS_EXE << ": error " << GetLastError();
-    }
-    ~SettingsProcess() {
-        if (!process_.hProcess)
-            return;
-        if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(process_.hProcess, 1);
-        CloseHandle(process_.hThread);
-        CloseHandle(process_.hProcess);
+    SettingsProcess() : ProgramProcess(harness::Quoted(harness::WindowsPathOfBuildFile(SETTINGS_EXE)), "") {
+        if (!Started())
+            ADD_FAILURE() << "cannot start " << SETTINGS_EXE << ": error " << StartError();
     }
 
-    HWND WaitForMainWindow() {
-        HWND window = nullptr;
-        harness::PumpUntil(
-            [&] {
-                window = FindWindowA("TMainForm", "Setup");
-                return window && IsWindowVisible(window);
-            },
-            20000);
-        return window;
-    }
+    HWND WaitForMainWindow() const { return WaitForWindow("TMainForm", "Setup", 20000); }
 
     // The help window, which shows itself shortly after the main window, top-most and centred over it.
-    HWND WaitForHelpWindow() {
-        HWND window = nullptr;
-        harness::PumpUntil(
-            [&] {
-                window = FindWindowA("THelpForm", "Instructions for Settings utility");
-                return window && IsWindowVisible(window);
-            },
-            10000);
-        return window;
-    }
+    HWND WaitForHelpWindow() const { return WaitForWindow("THelpForm", "Instructions for Settings utility", 10000); }
 
-    // The exit code, or -1 when the program is still running after the timeout.
-    long WaitForExit(DWORD milliseconds) {
-        if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0)
-            return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(process_.hProcess, &code);
-        return static_cast<long>(code);
+    // Whether the program ends by itself within the time, with exit code 0.
+    testing::AssertionResult EndsCleanlyWithin(unsigned milliseconds) const {
+        if (!WaitForExit(milliseconds))
+            return testing::AssertionFailure() << "still running after " << milliseconds << " ms";
+        if (ExitCode() != 0)
+            return testing::AssertionFailure() << "ended with exit code " << ExitCode();
+        return testing::AssertionSuccess();
     }
-
-private:
-    PROCESS_INFORMATION process_{};
 };
 
 // The photograph as the program decodes it.
@@ -190,7 +152,7 @@ TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEnd
     PressKeys({VK_MENU, 'F'});
     harness::PumpMessages(300);
     PressKeys({'E'});
-    EXPECT_EQ(program.WaitForExit(10000), 0);
+    EXPECT_TRUE(program.EndsCleanlyWithin(10000));
 }
 
 // Where the photograph's pixel (x, y) is on the screen, the image centred as the program centres it.
@@ -209,11 +171,6 @@ COLORREF ScreenPixel(POINT point) {
 
 bool NearWhite(COLORREF colour) {
     return GetRValue(colour) >= 230 && GetGValue(colour) >= 230 && GetBValue(colour) >= 240;
-}
-
-HWND VisiblePopup(const char* caption) {
-    HWND popup = FindWindowA("TPopupForm", caption);
-    return popup && IsWindowVisible(popup) ? popup : nullptr;
 }
 
 // Pixels of a check mark in the check column of one row of an open menu (class "#32768"): those that stand out
@@ -256,9 +213,8 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
         << "the resting ring is not white";
 
     harness::MovePointer(ledCentre);
-    HWND popup = nullptr;
-    ASSERT_TRUE(harness::PumpUntil([&] { return (popup = VisiblePopup("LED")) != nullptr; }, 5000))
-        << "no popup \"LED\" after pointing at the LED circle";
+    HWND popup = program.WaitForWindow("TPopupForm", "LED", 5000);
+    ASSERT_NE(popup, nullptr) << "no popup \"LED\" after pointing at the LED circle";
     EXPECT_TRUE(harness::PumpUntil([&] { return NearWhite(ScreenPixel(ledRing)); }, 3000))
         << "the circle does not show its hot look while its popup is active";
 
@@ -279,8 +235,8 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
     // As a user does, the pointer rests on the circle until its popup is there, then clicks.
     POINT powerLower = PhotoToScreen(window, 312 + 22, 555 + 60);
     harness::MovePointer(powerLower);
-    HWND power = nullptr;
-    ASSERT_TRUE(harness::PumpUntil([&] { return (power = VisiblePopup("Power Selection Jumper")) != nullptr; }, 5000));
+    HWND power = program.WaitForWindow("TPopupForm", "Power Selection Jumper", 5000);
+    ASSERT_NE(power, nullptr);
     harness::ClickAt(powerLower);
     harness::MovePointer(rest);
     harness::PumpMessages(500);
@@ -305,7 +261,7 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
 
     // Closing the window ends the program with the popup still pinned.
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(program.WaitForExit(10000), 0);
+    EXPECT_TRUE(program.EndsCleanlyWithin(10000));
 }
 
 // The centre of a window on the screen.
@@ -332,8 +288,8 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
     SetForegroundWindow(help);
     harness::PumpMessages(200);
     PressKeys({VK_RETURN});
-    HWND filter = nullptr;
-    ASSERT_TRUE(harness::PumpUntil([&] { return (filter = VisiblePopup("Filter Jumpers")) != nullptr; }, 5000));
+    HWND filter = program.WaitForWindow("TPopupForm", "Filter Jumpers", 5000);
+    ASSERT_NE(filter, nullptr);
     EXPECT_FALSE(IsWindowVisible(help));
     harness::MovePointer(POINT{2, GetSystemMetrics(SM_CYSCREEN) - 2});
     harness::PumpMessages(300);
@@ -343,8 +299,8 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
     HWND next = FindWindowExA(filter, nullptr, "Button", "Next");
     ASSERT_NE(next, nullptr);
     harness::ClickAt(CentreOf(next));
-    HWND power = nullptr;
-    ASSERT_TRUE(harness::PumpUntil([&] { return (power = VisiblePopup("Power Selection Jumper")) != nullptr; }, 5000));
+    HWND power = program.WaitForWindow("TPopupForm", "Power Selection Jumper", 5000);
+    ASSERT_NE(power, nullptr);
     EXPECT_FALSE(IsWindowVisible(filter));
 
     // The jumper (at 64, 32 on the power panel, 18 x 43, turned a quarter) shows its maroon cap next to VUSB; a
@@ -382,7 +338,7 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
     // The program ends with popups pinned.
     EXPECT_TRUE(IsWindowVisible(power));
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(program.WaitForExit(10000), 0);
+    EXPECT_TRUE(program.EndsCleanlyWithin(10000));
 }
 
 TEST(SettingsProgram, EndsThroughTheCloseBox) {
@@ -390,7 +346,7 @@ TEST(SettingsProgram, EndsThroughTheCloseBox) {
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_EQ(program.WaitForExit(10000), 0);
+    EXPECT_TRUE(program.EndsCleanlyWithin(10000));
 }
 
 } // namespace

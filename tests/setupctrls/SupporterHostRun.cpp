@@ -1,5 +1,6 @@
 #include "SupporterHostRun.h"
 
+#include "harness/ProgramProcess.h"
 #include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +12,7 @@ namespace supporterhost {
 
 namespace {
 
-std::string BesideTestExecutable(const std::string& name) {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    const std::string program(path, length);
-    return program.substr(0, program.find_last_of('\\') + 1) + name;
-}
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
+using harness::Quoted;
 
 Report ReadReport(const std::string& path) {
     Report report;
@@ -30,23 +22,13 @@ Report ReadReport(const std::string& path) {
     return report;
 }
 
-// Starts a command line in a folder and waits for the process to end; one that does not end in time is ended.
-void RunToTheEnd(std::string commandLine, const std::string& folder, DWORD milliseconds) {
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process)) {
-        ADD_FAILURE() << "cannot start " << commandLine << ": error " << GetLastError();
-        return;
-    }
-    if (WaitForSingleObject(process.hProcess, milliseconds) != WAIT_OBJECT_0) {
+// Runs a command line in a folder to its end; one that cannot start or does not end in time fails the test.
+void ExpectRunsToTheEnd(const std::string& commandLine, const std::string& folder, unsigned milliseconds) {
+    const harness::RunOutcome run = harness::RunToTheEnd(commandLine, folder, milliseconds);
+    if (!run.Started)
+        ADD_FAILURE() << "cannot start " << commandLine << ": error " << run.StartError;
+    else if (!run.EndedInTime)
         ADD_FAILURE() << commandLine << " did not end within " << milliseconds << " ms";
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, 5000);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
 }
 
 } // namespace
@@ -67,13 +49,13 @@ std::vector<std::string> Values(const Report& report, const std::string& key) {
 Report RunWithCards(const std::string& variant, const std::vector<std::string>& texts) {
     harness::TempFolder folder("sup");
     const std::string host = folder.Path() + "supporter_host.exe";
-    if (!CopyFileA(BesideTestExecutable("supporter_host.exe").c_str(), host.c_str(), FALSE)) {
+    if (!harness::CopyFromBesideTestExecutable("supporter_host.exe", folder.Path())) {
         ADD_FAILURE() << "cannot copy the host: error " << GetLastError();
         return {};
     }
     if (!variant.empty()) {
-        std::string library = BesideTestExecutable(TRELWDM_STANDINS + variant + "\\TRELWDM.dll");
-        if (!CopyFileA(library.c_str(), (folder.Path() + "TRELWDM.dll").c_str(), FALSE)) {
+        const std::string library = TRELWDM_STANDINS + variant + "\\TRELWDM.dll";
+        if (!harness::CopyFromBesideTestExecutable(library, folder.Path())) {
             ADD_FAILURE() << "cannot copy " << library << ": error " << GetLastError();
             return {};
         }
@@ -81,7 +63,7 @@ Report RunWithCards(const std::string& variant, const std::vector<std::string>& 
     std::string commandLine = Quoted(host) + " cards " + Quoted(folder.Path() + "report.txt");
     for (const std::string& text : texts)
         commandLine += " " + Quoted(text);
-    RunToTheEnd(commandLine, folder.Path(), 30000);
+    ExpectRunsToTheEnd(commandLine, folder.Path(), 30000);
     return ReadReport(folder.Path() + "report.txt");
 }
 
@@ -94,9 +76,9 @@ Report RunOnScreen(int width, int height) {
                           std::to_string(height);
     std::string commandLine = Quoted(std::string(windows) + "\\explorer.exe") + " /desktop=" + desktop + "," +
                               std::to_string(width) + "x" + std::to_string(height) + " " +
-                              Quoted(BesideTestExecutable("supporter_host.exe")) + " screen " +
+                              Quoted(harness::BesideTestExecutable("supporter_host.exe")) + " screen " +
                               Quoted(folder.Path() + "report.txt");
-    RunToTheEnd(commandLine, folder.Path(), 60000);
+    ExpectRunsToTheEnd(commandLine, folder.Path(), 60000);
     return ReadReport(folder.Path() + "report.txt");
 }
 
