@@ -1,42 +1,19 @@
 // The main window's setup supporter: its wording, the creation handler that hooks it into the idle event, the help
 // window that shows itself after start-up, the Help menu's commands and the tour that Start begins.
-#include "template.h"
+#include "MainWindowFixture.h"
+
+#include "harness/ApplicationLoop.h"
 
 #include "vcl/Forms.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
 using namespace vcl;
 using namespace setupctrls;
 
 namespace {
-
-// The window goes, and with it the supporter that its idle handler would call.
-struct FormDeleter {
-    void operator()(TCustomForm* form) const {
-        Application->OnIdle = nullptr;
-        form->Free();
-    }
-};
-
-using MainWindow = std::unique_ptr<TMainForm, FormDeleter>;
-
-// Runs the application's own loop, idle calls included, until the condition holds or the time is up.
-bool RunLoopUntil(const std::function<bool()>& condition, unsigned milliseconds) {
-    UINT_PTR waker = SetTimer(nullptr, 0, 10, nullptr);
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    bool held = condition();
-    while (!held && GetTickCount64() < end) {
-        Application->HandleMessage();
-        held = condition();
-    }
-    KillTimer(nullptr, waker);
-    return held;
-}
 
 bool HelpShowing(TMainForm& form) {
     return form.SetSup->HelpForm() && IsWindowVisible(form.SetSup->HelpForm()->Handle());
@@ -70,7 +47,7 @@ TEST(HelpWiring, TheCreationHandlerReplacesTheIdleHandlerWithTheSupportersWhichB
     Application->OnIdle = [&](TObject*, bool&) { ++earlierHandlerCalls; };
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(RunLoopUntil([&] { return form->SetSup->HelpForm() != nullptr; }, 5000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return form->SetSup->HelpForm() != nullptr; }, 5000));
     EXPECT_EQ(earlierHandlerCalls, 0);
     EXPECT_FALSE(Application->OnIdle);
 
@@ -98,10 +75,10 @@ TEST(HelpWiring, TheHelpCommandsBeforeTheFirstIdleCallDoNothing) {
 TEST(HelpWiring, TheHelpWindowShowsItselfOnceAndTheHelpMenuShowsBothWindows) {
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(RunLoopUntil([&] { return HelpShowing(*form); }, 5000)) << "shown without any user action";
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return HelpShowing(*form); }, 5000)) << "shown without any user action";
     THelpForm* help = form->SetSup->HelpForm();
     SendMessageA(help->Handle(), WM_CLOSE, 0, 0);
-    RunLoopUntil([] { return false; }, 300);
+    harness::RunLoopFor(300);
     EXPECT_FALSE(HelpShowing(*form)) << "it does not come back by itself";
 
     for (int choice = 0; choice < 2; ++choice) {
@@ -125,7 +102,7 @@ TEST(HelpWiring, StartHidesTheHelpWindowAndTheTourOpensTheFilterPopupPinned) {
     SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(RunLoopUntil([&] { return HelpShowing(*form); }, 5000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return HelpShowing(*form); }, 5000));
     SendMessageA(form->SetSup->HelpForm()->StartButton->Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(HelpShowing(*form));
     TPopupForm* popup = form->FilterHighlight->Popup();
@@ -133,7 +110,7 @@ TEST(HelpWiring, StartHidesTheHelpWindowAndTheTourOpensTheFilterPopupPinned) {
     EXPECT_TRUE(popup->Visible());
     EXPECT_TRUE(form->FilterHighlight->Pinned());
     EXPECT_EQ(popup->Caption(), "Filter Jumpers");
-    RunLoopUntil([] { return false; }, 200);
+    harness::RunLoopFor(200);
     EXPECT_TRUE(popup->Visible()) << "it stays on screen";
 }
 

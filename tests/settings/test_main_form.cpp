@@ -1,6 +1,7 @@
 // The main window built in-process: its design data, the order of start-up and the Exit command.
-#include "template.h"
+#include "MainWindowFixture.h"
 
+#include "harness/ApplicationLoop.h"
 #include "harness/MessagePump.h"
 
 #include "vcl/Forms.h"
@@ -17,16 +18,8 @@ using namespace vcl;
 
 namespace {
 
-struct FormDeleter {
-    void operator()(TCustomForm* form) const {
-        // The creation handler hooked the supporter into the idle event; it goes with the window.
-        Application->OnIdle = nullptr;
-        form->Free();
-    }
-};
-
 TEST(MainForm, CarriesItsDesignData) {
-    std::unique_ptr<TMainForm, FormDeleter> form(new TMainForm(nullptr));
+    MainWindow form(new TMainForm(nullptr));
     EXPECT_EQ(form->Caption(), "Setup");
     EXPECT_EQ(form->Color(), clWhite);
     EXPECT_EQ(form->WindowState(), TWindowState::wsMaximized);
@@ -65,7 +58,7 @@ TEST(MainForm, CarriesItsDesignData) {
 }
 
 TEST(MainForm, PaintsTheBoardImageBeforeTheFirstIdleCall) {
-    std::unique_ptr<TMainForm, FormDeleter> form(new TMainForm(nullptr));
+    MainWindow form(new TMainForm(nullptr));
     bool idleCalled = false;
     bool paintedBeforeIdle = false;
     Application->OnIdle = [&](TObject*, bool& done) {
@@ -75,8 +68,7 @@ TEST(MainForm, PaintsTheBoardImageBeforeTheFirstIdleCall) {
         done = false;
     };
     form->Show();
-    for (int i = 0; i < 1000 && !idleCalled; ++i)
-        Application->HandleMessage();
+    harness::RunLoopUntil([&] { return idleCalled; }, 5000);
     Application->OnIdle = nullptr;
     ASSERT_TRUE(idleCalled);
     EXPECT_TRUE(paintedBeforeIdle);
@@ -90,16 +82,9 @@ TEST(MainForm, PaintsTheBoardImageBeforeTheFirstIdleCall) {
     EXPECT_EQ(form->RestoredBounds(), TRect::Bounds(384, 159, 873, 753));
 }
 
-// The main window shown and painted, with the pointer resting away from the circles.
-class ShownMainForm : public ::testing::Test {
+// The shown main window, with helpers that click a circle's menu entry and tell whether its popup is pinned.
+class ShownMainForm : public ShownMainWindow {
 protected:
-    void SetUp() override {
-        SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
-        form.reset(new TMainForm(nullptr));
-        form->Show();
-        harness::PumpUntil([&] { return form->FilterHighlight->Prepared(); }, 5000);
-    }
-
     // The circle's entry in its type menu, clicked as the menu would click it.
     void ClickEntry(setupctrls::TBoardHighlight* circle) {
         TMenuItem* entry = nullptr;
@@ -114,12 +99,10 @@ protected:
     bool ShownPinned(setupctrls::TBoardHighlight* circle) {
         return circle->Popup() && circle->Popup()->Visible() && circle->Pinned();
     }
-
-    std::unique_ptr<TMainForm, FormDeleter> form;
 };
 
 TEST(MainForm, CarriesTheGuidesCirclesAndPanels) {
-    std::unique_ptr<TMainForm, FormDeleter> form(new TMainForm(nullptr));
+    MainWindow form(new TMainForm(nullptr));
     using setupctrls::htOptions;
     using setupctrls::htSettings;
     const struct {
@@ -333,7 +316,7 @@ public:
 };
 
 TEST(DesignData, CreationHandlerRunsAfterReferencesAreResolvedAndLoadingEnded) {
-    std::unique_ptr<OrderForm, FormDeleter> form(new OrderForm(nullptr));
+    std::unique_ptr<OrderForm, MainWindowDeleter> form(new OrderForm(nullptr));
     const std::vector<std::string> expected = {"part created loading", "references resolved",
                                                "create, reference set, loaded"};
     EXPECT_EQ(form->events, expected);

@@ -1,5 +1,5 @@
 // The power popup's drawing, jumper and radio buttons on the real main window, kept in step through real clicks.
-#include "template.h"
+#include "MainWindowFixture.h"
 
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
@@ -9,33 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace vcl;
 using namespace setupctrls;
 
 namespace {
 
-struct FormDeleter {
-    void operator()(TCustomForm* form) const {
-        // The creation handler hooked the supporter into the idle event; it goes with the window.
-        Application->OnIdle = nullptr;
-        form->Free();
-    }
-};
-
 // Long enough apart that two clicks on one control do not make a double click.
 constexpr unsigned ClickSpacingMilliseconds = 600;
 
-class PowerPanel : public ::testing::Test {
+class PowerPanel : public ShownMainWindow {
 protected:
-    void SetUp() override {
-        SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
-        form.reset(new TMainForm(nullptr));
-        form->Show();
-        ASSERT_TRUE(harness::PumpUntil([&] { return form->PowerHighlight->Prepared(); }, 5000));
-    }
-
     // Opens the power popup pinned, as its menu entry does.
     void OpenPowerPopup() {
         form->PowerHighlight->MenuItemClick(form->PowerHighlight);
@@ -61,8 +44,6 @@ protected:
         bool bottom = maroonAt(2, 38);
         return top && !bottom ? "VUSB" : bottom && !top ? "VEXT" : "neither";
     }
-
-    std::unique_ptr<TMainForm, FormDeleter> form;
 };
 
 TEST_F(PowerPanel, HoldsItsControlsAsDesigned) {

@@ -1,32 +1,18 @@
 #include "SupporterFixture.h"
 
+#include "harness/ApplicationLoop.h"
+
 using namespace vcl;
 using namespace setupctrls;
 
 namespace supportertest {
-
-bool RunLoopUntil(const std::function<bool()>& condition, unsigned milliseconds) {
-    UINT_PTR waker = SetTimer(nullptr, 0, 10, nullptr);
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    bool held = condition();
-    while (!held && GetTickCount64() < end) {
-        Application->HandleMessage();
-        held = condition();
-    }
-    KillTimer(nullptr, waker);
-    return held;
-}
-
-void RunLoopFor(unsigned milliseconds) {
-    RunLoopUntil([] { return false; }, milliseconds);
-}
 
 void TypeKey(WORD key) {
     HWND focus = GetFocus();
     UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
     PostMessageA(focus, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
     PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
-    RunLoopFor(50);
+    harness::RunLoopFor(50);
 }
 
 SupporterFixture::SupporterFixture() {
@@ -66,11 +52,11 @@ void SupporterFixture::RunFirstIdle() {
     TSetupSupporter* supporter = Supporter;
     Application->OnIdle = [supporter](TObject* sender, bool& done) { supporter->AppIdle(sender, done); };
     Main->Show();
-    RunLoopUntil([] { return !Application->OnIdle; }, 5000);
+    harness::RunLoopUntil([] { return !Application->OnIdle; }, 5000);
 }
 
 bool SupporterFixture::WaitForHelpWindow() {
-    return RunLoopUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); }, 3000);
+    return harness::RunLoopUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); }, 3000);
 }
 
 } // namespace supportertest

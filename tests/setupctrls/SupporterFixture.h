@@ -6,7 +6,6 @@
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +15,6 @@ namespace supportertest {
 struct FormDeleter {
     void operator()(vcl::TCustomForm* form) const { form->Free(); }
 };
-
-// Runs the application's own loop (messages, idle calls) until the condition holds or the time is up; a thread
-// timer wakes the loop so that it never waits for good.
-bool RunLoopUntil(const std::function<bool()>& condition, unsigned milliseconds);
-// Runs the application's loop for a while.
-void RunLoopFor(unsigned milliseconds);
 
 // A key pressed and released in the focused window, as the keyboard delivers it, then the loop run.
 void TypeKey(WORD key);

@@ -2,6 +2,7 @@
 // buttons, the two warning boxes answered by the test, and errors inside a pass.
 #include "SupporterFixture.h"
 
+#include "harness/ApplicationLoop.h"
 #include "harness/MessageBoxCloser.h"
 
 #include "setupctrls/SetupCtrls.h"
@@ -75,7 +76,7 @@ protected:
     }
 
     bool RunPasses(int passes) {
-        return RunLoopUntil([&] { return Pass >= passes; }, 3000);
+        return harness::RunLoopUntil([&] { return Pass >= passes; }, 3000);
     }
 
     std::vector<std::string> Lines(TListBox* list) {
@@ -119,8 +120,8 @@ TEST_F(CalibrationTest, NoUsableReadingStopsTheTimerAndCancelEndsTheRunWithTheBu
     harness::MessageBoxCloser boxes(IDCANCEL);
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
-    RunLoopFor(300);
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
+    harness::RunLoopFor(300);
     ASSERT_EQ(boxes.Boxes().size(), 1u) << "no pass runs while the box is up, none after Cancel";
     const auto& box = boxes.Boxes()[0];
     EXPECT_EQ(box.caption, FailureCaption);
@@ -143,7 +144,7 @@ TEST_F(CalibrationTest, RetryRunsAnotherPassAndTheRunGoesOnOnceAReadingIsUsable)
     harness::MessageBoxCloser boxes(IDRETRY);
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }, 3000));
     AnswerChannels({0});
     int passes = Pass;
     ASSERT_TRUE(RunPasses(passes + 2));
@@ -158,7 +159,7 @@ TEST_F(CalibrationTest, NoChannelsMeansEveryPassEndsInTheFailureBox) {
     Supporter->Channels = 0;
     AnswerChannels({0, 1, 2, 3});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }, 3000));
     EXPECT_GE(Events.size(), 2u);
     for (const std::string& event : Events)
         EXPECT_EQ(event, "begin") << "no channel is polled";
@@ -186,7 +187,7 @@ TEST_F(CalibrationTest, WithoutChangeButtonsTheButtonsStayAsTheyAre) {
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
     EXPECT_EQ(Buttons[0]->Caption(), "Begin");
-    ASSERT_TRUE(RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
     EXPECT_FALSE(Supporter->Calibrating());
     EXPECT_EQ(Buttons[0]->Caption(), "Begin");
     EXPECT_FALSE(Buttons[0]->OnClick);
@@ -195,8 +196,8 @@ TEST_F(CalibrationTest, WithoutChangeButtonsTheButtonsStayAsTheyAre) {
 TEST_F(CalibrationTest, WithoutOnGetCalibStringTheFirstTickWarnsAndEndsTheRun) {
     harness::MessageBoxCloser boxes(IDOK);
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
-    RunLoopFor(300);
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
+    harness::RunLoopFor(300);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const auto& box = boxes.Boxes()[0];
     EXPECT_EQ(box.caption, NotAssignedCaption);
@@ -231,7 +232,7 @@ TEST_F(CalibrationTest, AnErrorInAPassIsReportedWithTheSupporterAsSenderAndTheNe
     // The second group's list has too few lines for four channels.
     Lists[1] = AddList(1, 2);
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(RunLoopUntil([&] { return Reports.size() >= 2; }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return Reports.size() >= 2; }, 3000));
     EXPECT_EQ(Reports[0].Sender, Supporter);
     EXPECT_NE(Reports[0].Message.find("List index out of bounds (2)"), std::string::npos) << Reports[0].Message;
     EXPECT_TRUE(Supporter->Calibrating()) << "the flag keeps its value";
@@ -242,7 +243,7 @@ TEST_F(CalibrationTest, AnErrorInAPassIsReportedWithTheSupporterAsSenderAndTheNe
     Lists[1]->Items().Add("empty");
     int passes = Pass;
     ASSERT_TRUE(RunPasses(passes + 1));
-    RunLoopUntil([&] { return Lines(Lists[1])[3] != "empty"; }, 1000);
+    harness::RunLoopUntil([&] { return Lines(Lists[1])[3] != "empty"; }, 1000);
     EXPECT_EQ(Lines(Lists[1])[3].rfind("Channel 3\treading ", 0), 0u);
     Supporter->EndCalibration();
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -275,11 +276,11 @@ TEST_F(CalibrationTest, NoTickRunsWhileATicksErrorIsBeingReported) {
         EXPECT_EQ(sender, Supporter);
         ++reports;
         deepest = std::max(deepest, ++depth);
-        RunLoopFor(250);
+        harness::RunLoopFor(250);
         --depth;
     };
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(RunLoopUntil([&] { return reports >= 2; }, 3000)) << "the run goes on after each report";
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return reports >= 2; }, 3000)) << "the run goes on after each report";
     EXPECT_EQ(deepest, 1);
     Supporter->EndCalibration();
 }

@@ -3,6 +3,8 @@
 #include "SupporterFixture.h"
 #include "SupporterHostRun.h"
 
+#include "harness/ApplicationLoop.h"
+
 #include "setupctrls/SetupCtrls.h"
 
 #include <gtest/gtest.h>
@@ -110,13 +112,13 @@ TEST_F(CardListTest, EscHidesTheCardWindowAndTheFileEntryBringsItBack) {
     RunFirstIdle();
     TPCIForm* cards = Supporter->PCIForm();
     SetForegroundWindow(cards->Handle());
-    RunLoopFor(50);
+    harness::RunLoopFor(50);
     TypeKey(VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(cards->Handle()));
     TMenuItem* entry = File->Items(0);
     SendMessageA(Main->Handle(), WM_COMMAND, MAKEWPARAM(entry->Command(), 0), 0);
     EXPECT_TRUE(IsWindowVisible(cards->Handle()));
-    RunLoopFor(50);
+    harness::RunLoopFor(50);
     EXPECT_EQ(GetForegroundWindow(), cards->Handle()) << "brought to the front";
 }
 

@@ -2,6 +2,8 @@
 // showing, design mode, Start and the tour, the dialog keys, the Close buttons and errors on the way.
 #include "SupporterFixture.h"
 
+#include "harness/ApplicationLoop.h"
+
 #include "setupctrls/SetupCtrls.h"
 
 #include "vcl/ExtCtrls.h"
@@ -167,7 +169,7 @@ TEST_F(SetupSupporterTest, TheHelpWindowShowsItselfOnceAboutATenthOfASecondAfter
     // Closed with its frame's close box, it stays closed.
     SendMessageA(help->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
-    RunLoopFor(400);
+    harness::RunLoopFor(400);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
     EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1)) << "the timer stopped after the help tick";
 }
@@ -278,14 +280,14 @@ TEST_F(SetupSupporterTest, EnterAndEscInTheHelpWindowRunStartAndEscInTheSupportW
         ASSERT_TRUE(window.WaitForHelpWindow());
         THelpForm* help = window.Supporter->HelpForm();
         SetForegroundWindow(help->Handle());
-        RunLoopFor(50);
+        harness::RunLoopFor(50);
         TypeKey(key);
         EXPECT_EQ(image->Tours.size(), 1u) << "key " << key;
         EXPECT_FALSE(IsWindowVisible(help->Handle())) << "key " << key;
 
         TTechForm* tech = window.Supporter->TechForm();
         tech->Show();
-        RunLoopFor(50);
+        harness::RunLoopFor(50);
         ASSERT_EQ(GetForegroundWindow(), tech->Handle());
         TypeKey(VK_ESCAPE);
         EXPECT_FALSE(IsWindowVisible(tech->Handle())) << "key " << key;
@@ -297,7 +299,7 @@ TEST_F(SetupSupporterTest, TheCloseButtonHidesTheWindowThatHoldsIt) {
     RunFirstIdle();
     TTechForm* tech = Supporter->TechForm();
     tech->Show();
-    RunLoopFor(50);
+    harness::RunLoopFor(50);
     SendMessageA(tech->CloseButton->Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindowVisible(tech->Handle()));
     EXPECT_TRUE(Main->Visible());
@@ -320,7 +322,7 @@ TEST_F(SetupSupporterTest, AnErrorWhileBuildingReachesTheErrorReportAndNothingIs
     EXPECT_FALSE(Application->OnIdle);
     EXPECT_NE(Supporter->HelpForm(), nullptr) << "built before the failing step";
     EXPECT_FALSE(Supporter->ShowHelpPending());
-    RunLoopFor(400);
+    harness::RunLoopFor(400);
     EXPECT_FALSE(Supporter->HelpForm()->Visible()) << "the help window does not show itself";
     EXPECT_EQ(Reports.size(), 1u);
     // The program goes on.
@@ -329,7 +331,7 @@ TEST_F(SetupSupporterTest, AnErrorWhileBuildingReachesTheErrorReportAndNothingIs
     probe->SetParent(Main.get());
     probe->OnClick = [&](TObject*) { handled = true; };
     PostMessageA(probe->Handle(), BM_CLICK, 0, 0);
-    EXPECT_TRUE(RunLoopUntil([&] { return handled; }, 1000));
+    EXPECT_TRUE(harness::RunLoopUntil([&] { return handled; }, 1000));
 }
 
 TEST_F(SetupSupporterTest, AnOwnerThatIsNoFormIsReportedAndNothingIsBuilt) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+namespace harness {
+
+// Runs the application's own loop, idle calls included, until the condition holds or the time is up; returns whether
+// the condition held. A thread timer wakes the loop, so that it never waits for good after an idle call.
+bool RunLoopUntil(const std::function<bool()>& condition, unsigned milliseconds);
+
+// Runs the application's own loop for a while.
+void RunLoopFor(unsigned milliseconds);
+
+} // namespace harness
