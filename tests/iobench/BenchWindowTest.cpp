@@ -63,7 +63,7 @@ POINT LampCentreOnScreen(vcl::TPanel* lamp) {
 }
 
 TEST_F(BenchWindow, DesignatedBoardNeedsNoDialogAndEveryCallUsesIndexMinusThree) {
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     EXPECT_EQ(DeviceIndex, -3);
     ShowStill(*bench);
     bench->Timer1Timer(bench->Timer1);
@@ -83,7 +83,7 @@ TEST_F(BenchWindow, DeviceChosenInTheDialogIsUsedForEveryCall) {
         dialog->DeviceList->SetItemIndex(3);
         SendMessageA(dialog->GoButton->Handle(), BM_CLICK, 0, 0);
     });
-    Owned<TForm1> bench(new TForm1(nullptr));
+    harness::Owned<TForm1> bench(new TForm1(nullptr));
     EXPECT_EQ(DeviceIndex, 3);
     EXPECT_EQ(ShownDetectForm(), nullptr);
     board_.ForgetCalls();
@@ -97,7 +97,7 @@ TEST_F(BenchWindow, DeviceChosenInTheDialogIsUsedForEveryCall) {
 TEST_F(BenchWindow, LampsStartLimeAndRedThenTheFirstPollShowsTheBoard) {
     board_.Configure("device 0\ninputs 0x00FE\n");
     board_.LatchOutputs(0x8001);
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     bench->Show();
     bench->Update();
     EXPECT_EQ(ReadLamps(*bench), (DrawnLamps{0xFFFF, 0x0000})) << "as loaded";
@@ -109,7 +109,7 @@ TEST_F(BenchWindow, LampsStartLimeAndRedThenTheFirstPollShowsTheBoard) {
 }
 
 TEST_F(BenchWindow, ClickingOutputLampThreeTwiceWritesZeroThenMinusOne) {
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     ShowStill(*bench);
     vcl::TPanel* lamp = bench->OutPanels[3];
     board_.ForgetCalls();
@@ -128,7 +128,7 @@ TEST_F(BenchWindow, ClickingOutputLampThreeTwiceWritesZeroThenMinusOne) {
 }
 
 TEST_F(BenchWindow, ClickOnAnInputLampOrTheKeyWritesNothing) {
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     ShowStill(*bench);
     board_.ForgetCalls();
     harness::ClickAt(LampCentreOnScreen(bench->InPanels[3]));
@@ -137,7 +137,7 @@ TEST_F(BenchWindow, ClickOnAnInputLampOrTheKeyWritesNothing) {
 }
 
 TEST_F(BenchWindow, OnlyLampsWhoseColourChangesAreRepainted) {
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     ShowStill(*bench);
     bench->Timer1Timer(bench->Timer1);
     ReadLamps(*bench);
@@ -153,7 +153,7 @@ TEST_F(BenchWindow, OnlyLampsWhoseColourChangesAreRepainted) {
 }
 
 TEST_F(BenchWindow, FailingReadShowsEveryLampGreyUntilAReadSucceeds) {
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     ShowStill(*bench);
     board_.LatchOutputs(0xFFFE);
     board_.Configure("device 0\nfail readall\n");
@@ -176,7 +176,7 @@ TEST_F(BenchWindow, FailingReadShowsEveryLampGreyUntilAReadSucceeds) {
 }
 
 TEST_F(BenchWindow, WindowAndKeyAreLaidOutAsDesigned) {
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     ShowStill(*bench);
     EXPECT_EQ(bench->Caption(), "USB-ZEPR and QUVO IoBench");
     EXPECT_EQ(bench->Width(), 707);
@@ -209,7 +209,7 @@ struct RowCase {
 };
 
 TEST_F(BenchWindow, SignalRowsRunBottomUpInTwoColumnsPerBox) {
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     const RowCase rows[] = {
         {0, {47, 200, 71, 224}, {73, 202, 161, 223}, {40, 200, 64, 224}, {65, 202, 153, 223}},
         {7, {47, 32, 71, 56}, {73, 34, 161, 55}, {40, 32, 64, 56}, {65, 34, 153, 55}},

@@ -35,7 +35,7 @@ void PressButton(vcl::TButton* button) {
 
 TEST_F(DetectForm, NoDeviceGivesEightEmptyLinesAndAsksToCheckTheInstallation) {
     board_.Configure("");
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     std::vector<std::string> expected;
     for (int i = 0; i < 8; ++i)
         expected.push_back(std::to_string(i) + ": <no device at this index>");
@@ -48,7 +48,7 @@ TEST_F(DetectForm, NoDeviceGivesEightEmptyLinesAndAsksToCheckTheInstallation) {
 TEST_F(DetectForm, SupportedDevicesAtZeroAndThreeAreListedAndLineZeroIsSelected) {
     board_.Configure("device 0\nproduct 0x8011\nname USB-QUVO-16\n"
                      "device 3\nproduct 0x801F\nname USB-ZEPR-16\n");
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     EXPECT_EQ(Lines(*dialog), (std::vector<std::string>{
                                   "0: USB-QUVO-16",
                                   "1: <no device at this index>",
@@ -69,7 +69,7 @@ TEST_F(DetectForm, OnlyIdentifiersFrom8010To801FAreSupported) {
     board_.Configure("device 0\nproduct 0x801F\nname Top\n"
                      "device 1\nproduct 0x8020\nname Above\n"
                      "device 2\nproduct 0x800F\nname Below\n");
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     std::vector<std::string> lines = Lines(*dialog);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "0: Top");
@@ -86,7 +86,7 @@ TEST_F(DetectForm, LibraryAnswersThatCannotBeTrustedNeverMakeALineSupported) {
                      "device 1\nfail query\n"
                      "device 2\nvanished\n"
                      "device 9\nname Beyond the listed indices\n");
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     std::vector<std::string> lines = Lines(*dialog);
     EXPECT_EQ(lines.size(), 8u) << "index 9 is not listed";
     EXPECT_EQ(lines[0], "0: Short");
@@ -99,7 +99,7 @@ TEST_F(DetectForm, LibraryAnswersThatCannotBeTrustedNeverMakeALineSupported) {
 
 TEST_F(DetectForm, ReportedNameLongerThanTheBufferShowsTheBufferOnly) {
     board_.Configure("device 0\nname " + std::string(256, 'N') + "\nnamelength 300\n");
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     EXPECT_EQ(Lines(*dialog)[0], "0: " + std::string(256, 'N'));
     EXPECT_TRUE(Compatible[0]);
 }
@@ -115,7 +115,7 @@ TEST_F(DetectForm, GoOnAnUnsupportedEmptyOrUnselectedLineBeepsAndStays) {
     const RefusedGo cases[] = {{"unsupported", 0}, {"empty", 1}, {"unselected", -1}};
     for (const RefusedGo& c : cases) {
         SCOPED_TRACE(c.label);
-        Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+        harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
         dialog->Show();
         dialog->DeviceList->SetItemIndex(c.line);
         BeepRecorder beeps;
@@ -128,7 +128,7 @@ TEST_F(DetectForm, GoOnAnUnsupportedEmptyOrUnselectedLineBeepsAndStays) {
 
 TEST_F(DetectForm, GoOnTheSupportedPreselectedLineClosesTheModalDialogWithItsIndex) {
     board_.Configure("device 0\nproduct 0x8011\nname First\ndevice 3\nproduct 0x801F\nname Second\n");
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     BeepRecorder beeps;
     RunSoon([&] { PressButton(dialog->GoButton); });
     EXPECT_EQ(dialog->ShowModal(), vcl::mrOk);
@@ -138,14 +138,14 @@ TEST_F(DetectForm, GoOnTheSupportedPreselectedLineClosesTheModalDialogWithItsInd
 }
 
 TEST_F(DetectForm, ClosingTheWindowCancels) {
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     RunSoon([&] { PostMessageA(dialog->Handle(), WM_CLOSE, 0, 0); });
     EXPECT_EQ(dialog->ShowModal(), vcl::mrCancel);
 }
 
 TEST_F(DetectForm, RedetectRebuildsTheListAndLeavesNoLineSelected) {
     board_.Configure("device 0\nproduct 0x8011\nname First\n");
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     dialog->Show();
     board_.Configure("device 0\nproduct 0x8020\nname First\ndevice 5\nproduct 0x8013\nname Plugged in later\n");
     PressButton(dialog->DetectButton);
@@ -162,7 +162,7 @@ TEST_F(DetectForm, RedetectRebuildsTheListAndLeavesNoLineSelected) {
 }
 
 TEST_F(DetectForm, LayoutKeepsTheButtonsRightTheStatusBelowAndTheListInBetween) {
-    Owned<TDetectForm> dialog(new TDetectForm(nullptr));
+    harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     dialog->Show();
     harness::PumpMessages(50);
     EXPECT_EQ(dialog->Caption(), "TRELUSB Device Selection");

@@ -24,7 +24,7 @@ void IoBenchTest::TearDown() {
     DeleteNamesKey();
 }
 
-Owned<TForm1> IoBenchTest::CreateBench() {
+harness::Owned<TForm1> IoBenchTest::CreateBench() {
     UINT_PTR guard = RunSoon(
         [] {
             if (TDetectForm* dialog = ShownDetectForm()) {
@@ -33,7 +33,7 @@ Owned<TForm1> IoBenchTest::CreateBench() {
             }
         },
         2000);
-    Owned<TForm1> bench(new TForm1(nullptr));
+    harness::Owned<TForm1> bench(new TForm1(nullptr));
     CancelSoon(guard);
     return bench;
 }

@@ -6,18 +6,13 @@
 #include "SignalNames.h"
 #include "Unit1.h"
 
+#include "harness/OwnedComponent.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
-
-// Forms are freed with Free, which runs their destruction handler first.
-struct FreeComponent {
-    void operator()(vcl::TComponent* component) const { component->Free(); }
-};
-template <class T> using Owned = std::unique_ptr<T, FreeComponent>;
 
 // Every test gets the library bound, a simulated board of its own, no names file beside the test executable, no names
 // key in the registry, and the errors that reach the application's error report recorded instead of shown in a box.
@@ -28,7 +23,7 @@ protected:
 
     // The bench window on a board that the library designates by itself, so no dialog is expected; one that shows
     // up anyway is closed and fails the test.
-    Owned<TForm1> CreateBench();
+    harness::Owned<TForm1> CreateBench();
 
     SimulatedBoard board_;
     std::vector<std::string> errors_;

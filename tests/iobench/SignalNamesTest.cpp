@@ -91,7 +91,7 @@ bool NamesKeyExists() {
 }
 
 TEST_F(SignalNames, WithoutFileAndKeyTheEditsStartEmptyAndTheFirstExitWritesThirtyTwoEmptyNames) {
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     EXPECT_EQ(EditTexts(*bench), Texts({}));
     bench.reset();
     EXPECT_EQ(IniSection(iniPath_), ExpectedSection({}));
@@ -105,7 +105,7 @@ TEST_F(SignalNames, NamesComeFromTheIniFileAndEditedNamesAreSavedAtExit) {
     SetString(key, "Signal1", "From the registry");
     RegCloseKey(key);
 
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     EXPECT_EQ(EditTexts(*bench), Texts({{0, "Pump"}, {17, "Door closed"}, {31, "Alarm"}}));
     bench->Show();
     SendMessageA(bench->NameEdits[5]->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Heater"));
@@ -119,7 +119,7 @@ TEST_F(SignalNames, IniFileWithoutTheSectionGivesEmptyNamesAndTheRegistryIsNotRe
     SetString(key, "Signal0", "From the registry");
     RegCloseKey(key);
 
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     EXPECT_EQ(EditTexts(*bench), Texts({}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(SignalNames, RegistryNamesMoveToTheIniFileAtTheFirstExitAndTheKeyStaysUnt
     RegCloseKey(key);
     const std::vector<std::string> before = KeySnapshot();
 
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     EXPECT_EQ(EditTexts(*bench), Texts({{0, "Pump"}, {16, "Level high"}, {31, "Alarm"}}));
     bench.reset();
     EXPECT_EQ(IniSection(iniPath_), ExpectedSection({{0, "Pump"}, {16, "Level high"}, {31, "Alarm"}}));
@@ -154,7 +154,7 @@ TEST_F(SignalNames, WrongTypeInTheRegistryReportsTheValueAndLeavesLaterNamesEmpt
     SetString(key, "Signal2", "Fan");
     RegCloseKey(key);
 
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     EXPECT_EQ(errors_, std::vector<std::string>{"Invalid data type for 'Signal1'"});
     EXPECT_EQ(EditTexts(*bench), Texts({{0, "Pump"}}));
     bench->Show();
@@ -166,7 +166,7 @@ TEST_F(SignalNames, ExpandableStringsAreNamesToo) {
     HKEY key = CreateNamesKey();
     RegSetValueExA(key, "Signal3", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("Valve"), 6);
     RegCloseKey(key);
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     EXPECT_EQ(bench->NameEdits[3]->GetText(), "Valve");
     EXPECT_TRUE(errors_.empty());
 }
@@ -183,7 +183,7 @@ TEST_F(SignalNames, UnwritableIniFileIsReportedAndLeftAsItWas) {
         GTEST_SKIP() << "this user may write read-only files";
     }
 
-    Owned<TForm1> bench = CreateBench();
+    harness::Owned<TForm1> bench = CreateBench();
     bench->Show();
     SendMessageA(bench->NameEdits[0]->Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Renamed"));
     bench.reset();

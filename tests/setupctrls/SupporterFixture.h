@@ -3,18 +3,15 @@
 
 #include "setupctrls/SetupCtrls.h"
 
+#include "harness/OwnedComponent.h"
+
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace supportertest {
-
-struct FormDeleter {
-    void operator()(vcl::TCustomForm* form) const { form->Free(); }
-};
 
 // A key pressed and released in the focused window, as the keyboard delivers it, then the loop run.
 void TypeKey(WORD key);
@@ -35,7 +32,7 @@ public:
     // Runs the loop until the help window has shown itself.
     bool WaitForHelpWindow();
 
-    std::unique_ptr<vcl::TForm, FormDeleter> Main;
+    harness::Owned<vcl::TForm> Main;
     vcl::TMainMenu* Menu = nullptr;
     vcl::TMenuItem* File = nullptr;
     vcl::TMenuItem* Exit = nullptr;

@@ -2,6 +2,7 @@
 #include "setupctrls/SetupCtrls.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 
 #include "vcl/Forms.h"
 #include "vcl/Pictures.h"
@@ -17,10 +18,6 @@ using namespace vcl;
 using namespace setupctrls;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TForm* form) const { form->Free(); }
-};
 
 // A fresh form holding one board image, shown without being activated.
 class BoardImageTest : public ::testing::Test {
@@ -44,7 +41,7 @@ protected:
         harness::PumpMessages(50);
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
     TBoardImage* image = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "setupctrls/SetupCtrls.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 #include "harness/ScreenCapture.h"
 
 #include "vcl/Forms.h"
@@ -10,16 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace vcl;
 using namespace setupctrls;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TForm* form) const { form->Free(); }
-};
 
 COLORREF AsColorRef(uint32_t pixel) {
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
@@ -62,7 +57,7 @@ protected:
         return harness::CaptureClient(image->Handle()).PixelAt(circle->Left() + x, circle->Top() + y);
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
     TBoardImage* image = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "setupctrls/SetupCtrls.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 #include "harness/PointerInput.h"
 #include "harness/ScreenCapture.h"
 
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,10 +42,6 @@ std::string Name(TJumperState state) {
 std::string At(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
-
-struct FormDeleter {
-    void operator()(TForm* form) const { form->Free(); }
-};
 
 // A radio panel of another class: only the exact class name counts for the jumper's background.
 class DerivedRadioPanel : public TRadioPanel {
@@ -115,7 +111,7 @@ protected:
         form->Update();
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
 };
 
 struct Probe {
@@ -409,7 +405,7 @@ public:
 };
 
 TEST(ThreeJumperDesignData, AJumperStoredSidewaysKeepsItsSize) {
-    std::unique_ptr<TForm, FormDeleter> owner(new TForm(nullptr));
+    harness::Owned<TForm> owner(new TForm(nullptr));
     auto* designed = new DesignedForm(owner.get());
     designed->Show();
     harness::PumpMessages(30);

@@ -4,21 +4,17 @@
 #include "vcl/StdCtrls.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
-#include <memory>
 #include <string>
 
 using namespace vcl;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
-};
 
 class AnchorsTest : public ::testing::Test {
 protected:
@@ -38,7 +34,7 @@ protected:
         return button;
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
 };
 
 TEST_F(AnchorsTest, ClientSizeIsKnownBeforeAndAfterTheWindowExists) {

@@ -6,21 +6,17 @@
 #include "vcl/SysUtils.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 #include "harness/PointerInput.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace vcl;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
-};
 
 // A windowless square of one colour that records the pointer notifications it gets.
 class Square : public TGraphicControl {
@@ -97,7 +93,7 @@ protected:
     }
 
     std::vector<std::string> log;
-    std::unique_ptr<LoggingForm, FormDeleter> form;
+    harness::Owned<LoggingForm> form;
     Square* lower = nullptr;
     Square* upper = nullptr;
 };
@@ -144,7 +140,7 @@ TEST_F(ControlsTest, PerformIsSynchronousAndReturnsTheResult) {
 }
 
 TEST(Application, AnErrorInAHandlerGoesToTheErrorReportAndTheProgramGoesOn) {
-    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    harness::Owned<TForm> form(new TForm(nullptr));
     auto* panel = new TPanel(form.get());
     panel->SetParent(form.get());
     panel->SetBounds(0, 0, 50, 50);
@@ -162,7 +158,7 @@ TEST(Application, AnErrorInAHandlerGoesToTheErrorReportAndTheProgramGoesOn) {
 }
 
 TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
-    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    harness::Owned<TForm> form(new TForm(nullptr));
     auto* menu = new TMainMenu(form.get());
     auto* file = new TMenuItem(form.get());
     file->SetCaption("&File");
@@ -206,7 +202,7 @@ TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
 namespace {
 
 TEST(Keyboard, TabMovesTheFocusInTabOrder) {
-    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    harness::Owned<TForm> form(new TForm(nullptr));
     form->SetBounds(50, 50, 300, 200);
     std::vector<TEdit*> edits;
     for (int i = 0; i < 3; ++i) {

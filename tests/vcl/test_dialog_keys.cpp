@@ -4,21 +4,17 @@
 #include "vcl/StdCtrls.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace vcl;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
-};
 
 // A key pressed and released in the focused window, as the keyboard would deliver it.
 void TypeKey(WORD key) {
@@ -68,7 +64,7 @@ struct DialogWindow {
         Application->ProcessMessages();
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
     TEdit* edit = nullptr;
     TRichEdit* view = nullptr;
     TMemo* memo = nullptr;

@@ -3,19 +3,15 @@
 #include "vcl/StdCtrls.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 using namespace vcl;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
-};
 
 TRect ClientOf(TForm& form) {
     RECT r;
@@ -47,7 +43,7 @@ protected:
             form->Show();
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
     TMemo* memo = nullptr;
     TButton* button = nullptr;
     TEdit* hidden = nullptr;
@@ -98,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(BeforeAndAfterTheWindowExists, FittingTest,
                          });
 
 TEST(Fitting, ControlsAlreadyAtTheOriginStayAndAStripAcrossTheTopCounts) {
-    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    harness::Owned<TForm> form(new TForm(nullptr));
     auto* strip = new TLabel(form.get());
     strip->SetAlign(TAlign::alTop);
     strip->SetCaption("Title");
@@ -122,7 +118,7 @@ TEST(Fitting, ControlsAlreadyAtTheOriginStayAndAStripAcrossTheTopCounts) {
 }
 
 TEST(Fitting, AFormWithoutVisibleControlsKeepsItsSize) {
-    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    harness::Owned<TForm> form(new TForm(nullptr));
     form->SetBounds(0, 0, 320, 240);
     form->SetAutoSize(true);
     form->SetAutoSize(false);
@@ -130,7 +126,7 @@ TEST(Fitting, AFormWithoutVisibleControlsKeepsItsSize) {
 }
 
 TEST(FormPosition, TheSystemPlacesAFormWithTheDefaultPositionAndItKeepsItsSize) {
-    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    harness::Owned<TForm> form(new TForm(nullptr));
     form->SetBounds(-5000, -5000, 333, 222);
     form->SetPosition(TPosition::poDefault);
     form->Show();

@@ -4,19 +4,14 @@
 #include "vcl/Pictures.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 #include "harness/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace vcl;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
-};
 
 // A 12 x 6 bitmap: red on the left half, blue on the right, one green pixel at the bottom-right corner.
 void MakePicture(TBitmap& bitmap) {
@@ -37,7 +32,7 @@ protected:
         image->SetBounds(20, 10, 40, 30);
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
     TImage* image = nullptr;
 };
 

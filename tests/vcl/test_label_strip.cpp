@@ -3,22 +3,17 @@
 #include "vcl/StdCtrls.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 #include "harness/ScreenCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace vcl;
 
 namespace {
 
-struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
-};
-
 TEST(LabelStrip, SpansTheTopOfTheClientAreaWithItsTextCentredAndFollowsAResize) {
-    std::unique_ptr<TForm, FormDeleter> form(new TForm(nullptr));
+    harness::Owned<TForm> form(new TForm(nullptr));
     form->SetBounds(20, 20, 500, 200);
     form->SetColor(clWhite);
     auto* strip = new TLabel(form.get());

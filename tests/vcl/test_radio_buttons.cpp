@@ -5,21 +5,17 @@
 #include "vcl/StdCtrls.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 #include "harness/PointerInput.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 using namespace vcl;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
-};
 
 // Three buttons on a panel (one group) and one straight on the form (a group of its own), each logging its clicks.
 class RadioButtonTest : public ::testing::Test {
@@ -56,7 +52,7 @@ protected:
         return text;
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
     TPanel* panel = nullptr;
     std::vector<TRadioButton*> group;
     TRadioButton* alone = nullptr;

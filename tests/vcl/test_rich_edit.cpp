@@ -4,22 +4,18 @@
 #include "vcl/RichEdit.h"
 
 #include "harness/MessagePump.h"
+#include "harness/OwnedComponent.h"
 #include "harness/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 using namespace vcl;
 
 namespace {
-
-struct FormDeleter {
-    void operator()(TCustomForm* form) const { form->Free(); }
-};
 
 // Red text on the first line, then the same word plain and in bold, each on a line of its own, in a large font so
 // that stroke widths differ clearly.
@@ -69,7 +65,7 @@ protected:
         return count;
     }
 
-    std::unique_ptr<TForm, FormDeleter> form;
+    harness::Owned<TForm> form;
     TRichEdit* view = nullptr;
 };
 
@@ -121,7 +117,7 @@ TEST_F(RichEditTest, ADocumentLoadedBeforeTheWindowExistsAndOneLoadedAfterAreBot
 TEST_F(RichEditTest, TheDocumentKeepsItsFormattingAcrossANewWindow) {
     view->LoadRichText(Document);
     form->Show();
-    std::unique_ptr<TForm, FormDeleter> other(new TForm(nullptr));
+    harness::Owned<TForm> other(new TForm(nullptr));
     other->SetBounds(30, 30, 420, 300);
     other->Show();
     view->SetParent(other.get());
