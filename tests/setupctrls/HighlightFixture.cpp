@@ -227,6 +227,14 @@ TRect HighlightFixture::WindowRectInParent(HWND window) {
     return TRect::FromRECT(r);
 }
 
+void HighlightFixture::ResizePopupBy(TPopupForm* popup, int dx, int dy) {
+    RECT r;
+    GetWindowRect(popup->Handle(), &r);
+    SetWindowPos(popup->Handle(), nullptr, 0, 0, r.right - r.left + dx, r.bottom - r.top + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    harness::PumpMessages(20);
+}
+
 TBoardHighlight* HighlightFixture::OwnerOf(const std::vector<TBoardHighlight*>& group) {
     for (TBoardHighlight* member : group)
         if (member->Popup())

@@ -78,6 +78,8 @@ protected:
     static void PressButton(setupctrls::TPopupForm* popup, const char* name);
     // A control's rectangle in its parent window's client area, read from the windows themselves.
     static vcl::TRect WindowRectInParent(HWND window);
+    // Resizes the popup's window by this much, as dragging its frame does, and lets it lay out its controls.
+    static void ResizePopupBy(setupctrls::TPopupForm* popup, int dx, int dy);
 
     // The state of a group with its popup, named as the group states are: "Idle", "Shown", "Held", "Pinned", or a
     // list of what was found when the parts disagree.

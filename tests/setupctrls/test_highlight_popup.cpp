@@ -48,11 +48,13 @@ protected:
         return control ? control->Handle() : nullptr;
     }
 
-    void ResizeBy(TPopupForm* popup, int dx, int dy) {
-        TRect outer = OuterRect(popup->Handle());
-        SetWindowPos(popup->Handle(), nullptr, 0, 0, outer.Width() + dx, outer.Height() + dy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        harness::PumpMessages(20);
+    // A circle that shows the panel in its popup, on the board shown.
+    TBoardHighlight* ShowCircleWith(TRadioPanel* panel, const std::string& name = "Circle",
+                                    const std::string& title = "Part", THighlightType type = htOptions) {
+        TBoardHighlight* circle = AddCircle(name, title, type, Slot(0));
+        circle->SetRadioPanel(panel);
+        ShowBoard();
+        return circle;
     }
 
     // The column below the panel, for a client area of cw x ch and a memo mh high: status bar, the three buttons
@@ -82,9 +84,7 @@ TEST_F(HighlightPopupTest, ThePowerPopupStacksPanelMemoButtonsAndStatusBarAtItsD
     image->SetCenterOnForm(true);
     TRadioPanel* panel =
         AddPanel("PowerPanel", TRect::Bounds(329, 352, 296, 145), {"Use the external supply.", "Or the bus."});
-    TBoardHighlight* circle = AddCircle("PowerHighlight", "Power Selection Jumper", htSettings, Slot(0));
-    circle->SetRadioPanel(panel);
-    ShowBoard();
+    TBoardHighlight* circle = ShowCircleWith(panel, "PowerHighlight", "Power Selection Jumper", htSettings);
     ASSERT_EQ(image->DesignLeft(), 166);
     ASSERT_EQ(image->DesignTop(), 42);
     ASSERT_EQ(image->Left(), 300) << "centred since its design position was recorded";
@@ -135,10 +135,7 @@ TEST_F(HighlightPopupTest, NarrowPanelsAndOtherMemoHeightsGetTheSameColumnInThei
         Rebuild();
         TRadioPanel* panel = AddPanel("Panel", TRect::Bounds(500, 20, c.panelWidth, c.panelHeight));
         panel->MemoHeight = c.memoHeight;
-        TBoardHighlight* circle = AddCircle("Circle", "Part", htOptions, Slot(0));
-        circle->SetRadioPanel(panel);
-        ShowBoard();
-        TPopupForm* popup = Open(circle);
+        TPopupForm* popup = Open(ShowCircleWith(panel));
         ASSERT_NE(popup, nullptr);
 
         TRect outer = OuterRect(popup->Handle());
@@ -188,11 +185,7 @@ TEST_F(HighlightPopupTest, APopupIsKeptOnTheScreenOnEachAxisByOneCorrection) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Rebuild();
-        TRadioPanel* panel = AddPanel("Panel", c.panel);
-        TBoardHighlight* circle = AddCircle("Circle", "Part", htOptions, Slot(0));
-        circle->SetRadioPanel(panel);
-        ShowBoard();
-        TPopupForm* popup = Open(circle);
+        TPopupForm* popup = Open(ShowCircleWith(AddPanel("Panel", c.panel)));
         ASSERT_NE(popup, nullptr);
 
         // The board image has not moved, so the popup starts at the panel's designed place. The size it was given
@@ -212,10 +205,7 @@ TEST_F(HighlightPopupTest, APopupIsKeptOnTheScreenOnEachAxisByOneCorrection) {
 }
 
 TEST_F(HighlightPopupTest, ClosingAndEnteringAgainShowsTheSameWindowWhereItWasLeft) {
-    TRadioPanel* panel = AddPanel("Panel", TRect::Bounds(500, 20, 200, 9));
-    TBoardHighlight* circle = AddCircle("Circle", "Part", htOptions, Slot(0));
-    circle->SetRadioPanel(panel);
-    ShowBoard();
+    TBoardHighlight* circle = ShowCircleWith(AddPanel("Panel", TRect::Bounds(500, 20, 200, 9)));
     TPopupForm* popup = Open(circle);
     ASSERT_NE(popup, nullptr);
     HWND window = popup->Handle();
@@ -267,13 +257,10 @@ TEST_F(HighlightPopupTest, AFormWithThePopupsCaptionAndTypeKeepsThePopupFromBein
 
 TEST_F(HighlightPopupTest, ResizingKeepsNextsCentreAtItsFractionAndTheOtherControlsOnTheirEdges) {
     TRadioPanel* panel = AddPanel("PowerPanel", TRect::Bounds(500, 20, 296, 145));
-    TBoardHighlight* circle = AddCircle("PowerHighlight", "Power Selection Jumper", htSettings, Slot(0));
-    circle->SetRadioPanel(panel);
-    ShowBoard();
-    TPopupForm* popup = Open(circle);
+    TPopupForm* popup = Open(ShowCircleWith(panel, "PowerHighlight", "Power Selection Jumper", htSettings));
     ASSERT_NE(popup, nullptr);
 
-    ResizeBy(popup, 104, 40);
+    ResizePopupBy(popup, 104, 40);
     ASSERT_EQ(ClientRectOf(popup->Handle()), TRect::Bounds(0, 0, 400, 294));
     // Next's centre was at 148 of 296, so it stays at half of the new width.
     TRect next = WindowRectInParent(Control(popup, "NextButton"));
@@ -285,16 +272,12 @@ TEST_F(HighlightPopupTest, ResizingKeepsNextsCentreAtItsFractionAndTheOtherContr
     EXPECT_EQ(WindowRectInParent(Control(popup, "PopupStatus")), TRect::Bounds(0, 275, 400, 19));
     EXPECT_EQ(WindowRectInParent(panel->Handle()), TRect::Bounds(0, 0, 296, 145)) << "anchored left and top";
 
-    ResizeBy(popup, -104, -40);
+    ResizePopupBy(popup, -104, -40);
     ExpectColumn(popup, 296, 254, 58, 146);
 }
 
 TEST_F(HighlightPopupTest, ThePopupCanBeEnlargedButNotMadeSmallerThanItOpened) {
-    TRadioPanel* panel = AddPanel("Panel", TRect::Bounds(500, 20, 145, 9));
-    TBoardHighlight* circle = AddCircle("Circle", "Part", htOptions, Slot(0));
-    circle->SetRadioPanel(panel);
-    ShowBoard();
-    TPopupForm* popup = Open(circle);
+    TPopupForm* popup = Open(ShowCircleWith(AddPanel("Panel", TRect::Bounds(500, 20, 145, 9))));
     ASSERT_NE(popup, nullptr);
     TRect opened = OuterRect(popup->Handle());
 
@@ -303,9 +286,9 @@ TEST_F(HighlightPopupTest, ThePopupCanBeEnlargedButNotMadeSmallerThanItOpened) {
     EXPECT_EQ(info.ptMinTrackSize.x, opened.Width());
     EXPECT_EQ(info.ptMinTrackSize.y, opened.Height());
 
-    ResizeBy(popup, -60, -50);
+    ResizePopupBy(popup, -60, -50);
     EXPECT_EQ(OuterRect(popup->Handle()), opened);
-    ResizeBy(popup, 30, 20);
+    ResizePopupBy(popup, 30, 20);
     EXPECT_EQ(OuterRect(popup->Handle()).Width(), opened.Width() + 30);
     EXPECT_EQ(OuterRect(popup->Handle()).Height(), opened.Height() + 20);
 }
@@ -383,9 +366,7 @@ TEST_F(HighlightPopupTest, ThePanelsActivationHandlersRunWhenThePopupBecomesOrSt
     panel->OnDeactivate = [&](TObject* sender) {
         events.push_back(sender == panel->Parent() ? "popup deactivated" : "?");
     };
-    TBoardHighlight* circle = AddCircle("Circle", "Part", htOptions, Slot(0));
-    circle->SetRadioPanel(panel);
-    ShowBoard();
+    TBoardHighlight* circle = ShowCircleWith(panel);
 
     circle->Perform(CM_MOUSEENTER, 0, 0);
     ASSERT_NE(circle->Popup(), nullptr);

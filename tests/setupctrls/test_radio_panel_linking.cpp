@@ -237,19 +237,12 @@ TEST_F(RadioPanelLinkingTest, FinalAnchorsTakeEffectOnlyOnceThePopupHasTakenTheP
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(panel->Anchors(), all);
 
-    auto resizePopupBy = [&](int dx, int dy) {
-        RECT r;
-        GetWindowRect(popup->Handle(), &r);
-        SetWindowPos(popup->Handle(), nullptr, 0, 0, r.right - r.left + dx, r.bottom - r.top + dy,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        harness::PumpMessages(20);
-    };
-    resizePopupBy(50, 30);
+    ResizePopupBy(popup, 50, 30);
     EXPECT_EQ(WindowRectInParent(panel->Handle()), TRect::Bounds(0, 0, 346, 175)) << "stretched with the popup";
 
     panel->SetFinalAnchors(akLeft | akTop);
     EXPECT_EQ(panel->Anchors(), static_cast<unsigned>(akLeft | akTop)) << "after adoption a change applies at once";
-    resizePopupBy(40, 20);
+    ResizePopupBy(popup, 40, 20);
     EXPECT_EQ(WindowRectInParent(panel->Handle()), TRect::Bounds(0, 0, 346, 175));
 }
 
