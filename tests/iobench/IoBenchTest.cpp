@@ -82,3 +82,11 @@ COLORREF DrawnColor(vcl::TWinControl* control) {
 void DeleteNamesKey() {
     RegDeleteTreeA(HKEY_CURRENT_USER, SignalNamesRegistryKey);
 }
+
+bool NamesKeyExists() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, SignalNamesRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}

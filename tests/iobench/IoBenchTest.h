@@ -41,4 +41,6 @@ TDetectForm* ShownDetectForm();
 // The colour drawn at the centre of a control's window.
 COLORREF DrawnColor(vcl::TWinControl* control);
 
+// The signal names' key in the registry: removed with all it holds, and whether it exists.
 void DeleteNamesKey();
+bool NamesKeyExists();

@@ -41,14 +41,6 @@ std::string SystemFolder() {
     return system;
 }
 
-bool NamesKeyExists() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, SignalNamesRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 // IoBench in a fresh folder of its own, started from another fresh folder as its current folder.
 class LibraryBinding : public IoBenchTest {
 protected:

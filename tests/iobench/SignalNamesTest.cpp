@@ -82,14 +82,6 @@ std::vector<std::string> KeySnapshot() {
     return values;
 }
 
-bool NamesKeyExists() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, SignalNamesRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 TEST_F(SignalNames, WithoutFileAndKeyTheEditsStartEmptyAndTheFirstExitWritesThirtyTwoEmptyNames) {
     harness::Owned<TForm1> bench = CreateBench();
     EXPECT_EQ(EditTexts(*bench), Texts({}));
