@@ -26,16 +26,9 @@ int Mark(const char* file, const char* code) {
 }
 
 int ShowWindows(const char* caption) {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = &Procedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = ChildWindowClass;
-    RegisterClassA(&windowClass);
-    CreateWindowA(ChildWindowClass, ChildHiddenCaption, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                  windowClass.hInstance, nullptr);
-    HWND shown = CreateWindowA(ChildWindowClass, caption, WS_OVERLAPPEDWINDOW, 50, 50, 200, 100, nullptr, nullptr,
-                               windowClass.hInstance, nullptr);
-    ShowWindow(shown, SW_SHOWNOACTIVATE);
+    RegisterChildWindowClass(&Procedure);
+    CreateChildClassWindow(ChildHiddenCaption, 0, 0);
+    ShowWindow(CreateChildClassWindow(caption, 50, 50), SW_SHOWNOACTIVATE);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

@@ -54,13 +54,9 @@ TEST(ProgramProcess, AProgramThatCannotStartGivesTheSystemsReason) {
 class LookAlikeWindow {
 public:
     explicit LookAlikeWindow(const char* caption) {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = &DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = ChildWindowClass;
-        RegisterClassA(&windowClass);
-        handle_ = CreateWindowA(ChildWindowClass, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 50, 200, 100, nullptr,
-                                nullptr, windowClass.hInstance, nullptr);
+        RegisterChildWindowClass(&DefWindowProcA);
+        handle_ = CreateChildClassWindow(caption, 300, 50);
+        ShowWindow(handle_, SW_SHOWNOACTIVATE);
     }
     ~LookAlikeWindow() { DestroyWindow(handle_); }
     LookAlikeWindow(const LookAlikeWindow&) = delete;
