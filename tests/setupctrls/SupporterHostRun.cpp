@@ -67,18 +67,34 @@ Report RunWithCards(const std::string& variant, const std::vector<std::string>& 
     return ReadReport(folder.Path() + "report.txt");
 }
 
-Report RunOnScreen(int width, int height) {
-    harness::TempFolder folder("scr");
+namespace {
+
+// Runs the host with these arguments inside a Wine virtual desktop of its own of this size.
+void RunInVirtualDesktop(const std::string& name, int width, int height, const std::string& arguments,
+                         const std::string& folder) {
     char windows[MAX_PATH];
     GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string commandLine = Quoted(std::string(windows) + "\\explorer.exe") + " /desktop=" + name + size + "," +
+                                    size + " " + Quoted(harness::BesideTestExecutable("supporter_host.exe")) + " " +
+                                    arguments;
+    ExpectRunsToTheEnd(commandLine, folder, 60000);
+}
+
+} // namespace
+
+Report RunOnScreen(int width, int height) {
+    harness::TempFolder folder("scr");
     // A desktop of its own for each run, so that no other window shares it.
-    std::string desktop = "supporter" + std::to_string(GetCurrentProcessId()) + "x" + std::to_string(width) + "x" +
-                          std::to_string(height);
-    std::string commandLine = Quoted(std::string(windows) + "\\explorer.exe") + " /desktop=" + desktop + "," +
-                              std::to_string(width) + "x" + std::to_string(height) + " " +
-                              Quoted(harness::BesideTestExecutable("supporter_host.exe")) + " screen " +
-                              Quoted(folder.Path() + "report.txt");
-    ExpectRunsToTheEnd(commandLine, folder.Path(), 60000);
+    const std::string name = "supporter" + std::to_string(GetCurrentProcessId()) + "x";
+    RunInVirtualDesktop(name, width, height, "screen " + Quoted(folder.Path() + "report.txt"), folder.Path());
+    // Wine keeps the last virtual desktop's size as the screen size of every later program of the session: a last
+    // desktop of the display's own size gives that back.
+    DEVMODEA display{};
+    display.dmSize = sizeof display;
+    if (EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &display))
+        RunInVirtualDesktop(name + "restore", static_cast<int>(display.dmPelsWidth),
+                            static_cast<int>(display.dmPelsHeight), "restore-screen", folder.Path());
     return ReadReport(folder.Path() + "report.txt");
 }
 

@@ -6,6 +6,9 @@
 //   supporter_host screen <report>
 //       The maximised main window with card listing off. Once the help window has shown itself: "screen=W H",
 //       "client=W H" (the help window's client area), "help=L T R B" and "main=L T R B" (outer rectangles).
+//   supporter_host restore-screen
+//       Ends at once. Wine keeps the size of the last virtual desktop as the screen size of every later program of
+//       the session; run inside a virtual desktop of the display's real size, it gives that size back.
 //   supporter_host cards <report> <text>...
 //       Card listing on: card n's text is the n-th <text> ("|" stands for a line break, "<throw>" makes the handler
 //       raise an error, missing texts are empty). Once the help window has shown itself, or after two seconds:
@@ -159,6 +162,9 @@ THostForm* HostForm = nullptr;
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Only the desktop it runs in matters (see below).
+    if (__argc > 1 && std::string(__argv[1]) == "restore-screen")
+        return 0;
     Application->Initialize();
     Application->CreateForm(HostForm);
     Application->Run();
