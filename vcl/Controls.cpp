@@ -515,9 +515,14 @@ void TWinControl::CreateWnd() {
 }
 
 void TWinControl::CreateChildHandles() {
+    // A hidden child gets its window when it is first shown: windows that nobody sees yet only cost start-up time.
     for (TControl* child : FControls)
-        if (auto* windowed = dynamic_cast<TWinControl*>(child))
+        if (auto* windowed = dynamic_cast<TWinControl*>(child); windowed && windowed->Visible())
             windowed->HandleNeeded();
+    OrderChildWindows();
+}
+
+void TWinControl::OrderChildWindows() {
     // The window order follows the tab order.
     HWND after = HWND_TOP;
     for (TWinControl* child : FTabList) {
@@ -781,7 +786,7 @@ void TWinControl::InsertControl(TControl* control) {
     control->ParentColorChanged();
     control->UpdateAnchorRules();
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
-        if (FHandle)
+        if (FHandle && windowed->Visible())
             windowed->HandleNeeded();
     }
     control->Invalidate();
@@ -999,8 +1004,10 @@ void TWinControl::TextChanged() {
 void TWinControl::VisibleChanged() {
     if (FHandle)
         ShowWindow(FHandle, Visible() ? SW_SHOWNOACTIVATE : SW_HIDE);
-    else if (Visible() && FParent && FParent->FHandle)
+    else if (Visible() && FParent && FParent->FHandle) {
         HandleNeeded();
+        FParent->OrderChildWindows();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------- TCustomControl

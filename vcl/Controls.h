@@ -280,6 +280,8 @@ private:
     void WMPaint(TMessage& message);
     bool RouteMouseToChild(TMessage& message);
     void CreateChildHandles();
+    // Puts the child windows in tab order.
+    void OrderChildWindows();
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
     WNDPROC FDefWndProc = nullptr;

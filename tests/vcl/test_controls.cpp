@@ -226,4 +226,34 @@ TEST(Keyboard, TabMovesTheFocusInTabOrder) {
     }
 }
 
+// A hidden child costs no window until it is shown; then its window takes its place in the tab order, so that Tab
+// and the window order agree as for the children made with the form.
+TEST(Keyboard, AHiddenChildGetsItsWindowWhenShownAndTakesItsPlaceInTheTabOrder) {
+    harness::Owned<TForm> form(new TForm(nullptr));
+    form->SetBounds(50, 50, 300, 200);
+    std::vector<TEdit*> edits;
+    for (int i = 0; i < 3; ++i) {
+        auto* edit = new TEdit(form.get());
+        edit->SetParent(form.get());
+        edit->SetBounds(10, 10 + 30 * i, 100, 21);
+        edits.push_back(edit);
+    }
+    edits[1]->SetVisible(false);
+    form->Show();
+    EXPECT_FALSE(edits[1]->HandleAllocated());
+    EXPECT_TRUE(edits[0]->HandleAllocated() && edits[2]->HandleAllocated());
+
+    edits[1]->SetVisible(true);
+    ASSERT_TRUE(edits[1]->HandleAllocated());
+    EXPECT_EQ(GetWindow(edits[0]->Handle(), GW_HWNDNEXT), edits[1]->Handle());
+    EXPECT_EQ(GetWindow(edits[1]->Handle(), GW_HWNDNEXT), edits[2]->Handle());
+    SetForegroundWindow(form->Handle());
+    edits[0]->SetFocus();
+    Application->ProcessMessages();
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    PostMessageA(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
+    Application->ProcessMessages();
+    EXPECT_TRUE(edits[1]->Focused());
+}
+
 } // namespace

@@ -1,6 +1,9 @@
-// StartupMeter: how long a GUI program takes from CreateProcess until its main window is on the screen, fully
-// painted, and the peak working set the program reached by then.
-// Usage: StartupMeter <exe> <window class> <caption> <runs>
+// StartupMeter: how long a GUI program takes from CreateProcess until each of its windows is on the screen, fully
+// painted, and the peak working set the program reached by the time the last one was.
+// Usage: StartupMeter <exe> <runs> <window class> <caption> [<window class> <caption>]...
+// The first window is the main window; the meter closes it to end the program. Windows are listed from the bottom of
+// the stack to the top: the parts of a window that a later one covers once all have settled are not looked at, so a
+// main window counts as painted before a window that comes up over it later has appeared.
 //
 // When is a window painted? Its update region can be read from another process, but it empties when the program
 // calls BeginPaint, before anything is drawn. WaitForInputIdle fires the first time the program looks at an empty
@@ -14,11 +17,11 @@
 // that stays off the cross (a late paint in a corner) goes unseen; the programs measured here centre their content.
 // The cross costs two small screen reads per poll, so polling every millisecond barely loads the machine the program
 // starts on.
+// The pointer must rest where no hover effect changes the cross; the caller parks it.
 #include <windows.h>
 
 #include <psapi.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +36,15 @@ const double settleMs = 1000; // the warm-up picture counts once it stayed uncha
 const double clearTimeoutMs = 5000;
 const DWORD exitTimeoutMs = 10000;
 
-struct Options {
-    std::string exe;
+struct WindowName {
     std::string windowClass;
     std::string caption;
+};
+
+struct Options {
+    std::string exe;
     int runs = 0;
+    std::vector<WindowName> windows;
 };
 
 class Stopwatch {
@@ -57,6 +64,9 @@ private:
     LARGE_INTEGER start_;
 };
 
+// A pixel of the cross that another window covers; the screen never reads back with the top byte set.
+const std::uint32_t coveredPixel = 0xFF000000;
+
 // What the screen shows along the middle row and middle column of a client area.
 struct Cross {
     RECT client = {};
@@ -67,6 +77,35 @@ struct Cross {
         return EqualRect(&client, &other.client) && row == other.row && column == other.column;
     }
     bool operator!=(const Cross& other) const { return !(*this == other); }
+
+    // Whether the screen shows this settled picture, leaving out the pixels marked as covered.
+    bool ShownIn(const Cross& screen) const {
+        return EqualRect(&client, &screen.client) && Matches(row, screen.row) && Matches(column, screen.column);
+    }
+
+    // Marks the pixels that lie in `cover` (screen coordinates) as covered.
+    void Cover(const RECT& cover) {
+        const int width = client.right - client.left;
+        const int height = client.bottom - client.top;
+        const int middleY = client.top + height / 2;
+        const int middleX = client.left + width / 2;
+        for (int x = 0; x < width; ++x)
+            if (PtInRect(&cover, POINT{client.left + x, middleY}))
+                row[static_cast<size_t>(x)] = coveredPixel;
+        for (int y = 0; y < height; ++y)
+            if (PtInRect(&cover, POINT{middleX, client.top + y}))
+                column[static_cast<size_t>(y)] = coveredPixel;
+    }
+
+private:
+    static bool Matches(const std::vector<std::uint32_t>& settled, const std::vector<std::uint32_t>& screen) {
+        if (settled.size() != screen.size())
+            return false;
+        for (size_t i = 0; i < settled.size(); ++i)
+            if (settled[i] != coveredPixel && settled[i] != screen[i])
+                return false;
+        return true;
+    }
 };
 
 class ScreenReader {
@@ -151,9 +190,9 @@ public:
     bool HasEnded() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }
 
     // The program's visible, not minimised top-level window of this class and caption, or null.
-    HWND ShownWindow(const Options& options) const {
+    HWND ShownWindow(const WindowName& name) const {
         HWND window = nullptr;
-        while ((window = FindWindowExA(nullptr, window, options.windowClass.c_str(), options.caption.c_str()))) {
+        while ((window = FindWindowExA(nullptr, window, name.windowClass.c_str(), name.caption.c_str()))) {
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             if (owner == process_.dwProcessId)
@@ -195,109 +234,140 @@ void CheckStillStarting(const Program& program, const Stopwatch& clock) {
         throw std::runtime_error("no painted window within the time limit");
 }
 
-// Starts the program and waits until its window stopped changing; returns the settled picture.
-Cross WarmUp(const Options& options, const ScreenReader& screen) {
+// The settled picture of every measured window: what its cross showed, with the parts that later windows cover
+// marked as such.
+using Settled = std::vector<Cross>;
+
+// The program's windows, in the order of the options, while all of them are shown; empty otherwise.
+std::vector<HWND> AllShown(const Program& program, const Options& options) {
+    std::vector<HWND> windows;
+    for (const WindowName& name : options.windows) {
+        HWND window = program.ShownWindow(name);
+        if (!window)
+            return {};
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+// Starts the program and waits until all its windows are shown and stopped changing; returns the settled pictures.
+Settled WarmUp(const Options& options, const ScreenReader& screen) {
     Stopwatch clock;
     Program program(options.exe);
-    Cross last;
+    Settled last;
     Stopwatch unchanged;
-    HWND window = nullptr;
+    std::vector<HWND> windows;
     for (;;) {
         CheckStillStarting(program, clock);
-        window = program.ShownWindow(options);
-        if (window) {
-            const Cross now = screen.ReadCross(ClientOnScreen(window));
+        windows = AllShown(program, options);
+        if (!windows.empty()) {
+            Settled now;
+            for (HWND window : windows)
+                now.push_back(screen.ReadCross(ClientOnScreen(window)));
+            bool painted = true;
+            for (HWND window : windows)
+                painted = painted && !GetUpdateRect(window, nullptr, FALSE);
             if (now != last) {
                 last = now;
                 unchanged = Stopwatch();
-            } else if (unchanged.ElapsedMs() >= settleMs && !GetUpdateRect(window, nullptr, FALSE)) {
+            } else if (unchanged.ElapsedMs() >= settleMs && painted) {
                 break;
             }
         }
         Sleep(10);
     }
+    for (size_t lower = 0; lower < windows.size(); ++lower)
+        for (size_t upper = lower + 1; upper < windows.size(); ++upper) {
+            RECT cover;
+            GetWindowRect(windows[upper], &cover);
+            last[lower].Cover(cover);
+        }
     std::printf("warm-up: %.1f ms until settled (not counted)\n", clock.ElapsedMs());
     std::fflush(stdout);
-    program.Close(window);
+    program.Close(windows.front());
     return last;
 }
 
-// The last run's window is gone from the screen; otherwise its leftover pixels would end the next run at once.
-void WaitUntilScreenCleared(const ScreenReader& screen, const Cross& settled) {
+// The last run's windows are gone from the screen; otherwise their leftover pixels would end the next run at once.
+void WaitUntilScreenCleared(const ScreenReader& screen, const Settled& settled) {
     Stopwatch clock;
-    while (screen.ReadCross(settled.client) == settled) {
-        if (clock.ElapsedMs() > clearTimeoutMs)
-            throw std::runtime_error("the screen still shows the window after it closed");
-        Sleep(1);
-    }
+    for (const Cross& cross : settled)
+        while (cross.ShownIn(screen.ReadCross(cross.client))) {
+            if (clock.ElapsedMs() > clearTimeoutMs)
+                throw std::runtime_error("the screen still shows a window after the program closed");
+            Sleep(1);
+        }
 }
 
 struct Run {
-    double startMs;
+    std::vector<double> windowMs; // for each window, when it was first seen fully painted
     SIZE_T peakWorkingSet;
 };
 
-Run MeasureRun(const Options& options, const ScreenReader& screen, const Cross& settled) {
+Run MeasureRun(const Options& options, const ScreenReader& screen, const Settled& settled) {
     WaitUntilScreenCleared(screen, settled);
     Stopwatch clock;
     Program program(options.exe);
-    for (;;) {
+    const double notYet = -1;
+    Run run{std::vector<double>(settled.size(), notYet), 0};
+    size_t painted = 0;
+    HWND mainWindow = nullptr;
+    while (painted < settled.size()) {
         CheckStillStarting(program, clock);
-        HWND window = program.ShownWindow(options);
-        if (window) {
+        for (size_t i = 0; i < settled.size(); ++i) {
+            if (run.windowMs[i] != notYet)
+                continue;
+            HWND window = program.ShownWindow(options.windows[i]);
+            if (!window)
+                continue;
+            if (i == 0)
+                mainWindow = window;
             const RECT client = ClientOnScreen(window);
-            if (EqualRect(&client, &settled.client) && screen.ReadCross(client) == settled) {
-                const Run run = {clock.ElapsedMs(), program.PeakWorkingSet()};
-                program.Close(window);
-                return run;
+            if (EqualRect(&client, &settled[i].client) && settled[i].ShownIn(screen.ReadCross(client))) {
+                run.windowMs[i] = clock.ElapsedMs();
+                ++painted;
             }
         }
         Sleep(1);
     }
-}
-
-template <typename T> double Median(std::vector<T> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    if (values.size() % 2)
-        return static_cast<double>(values[middle]);
-    return (static_cast<double>(values[middle - 1]) + static_cast<double>(values[middle])) / 2;
+    run.peakWorkingSet = program.PeakWorkingSet();
+    program.Close(mainWindow);
+    return run;
 }
 
 Options ParseOptions(int argc, char** argv) {
-    if (argc != 5)
-        throw std::invalid_argument("usage: StartupMeter <exe> <window class> <caption> <runs>");
+    if (argc < 5 || argc % 2 == 0)
+        throw std::invalid_argument(
+            "usage: StartupMeter <exe> <runs> <window class> <caption> [<window class> <caption>]...");
     Options options;
     options.exe = argv[1];
-    options.windowClass = argv[2];
-    options.caption = argv[3];
     char* end = nullptr;
-    const long runs = std::strtol(argv[4], &end, 10);
+    const long runs = std::strtol(argv[2], &end, 10);
     if (*end || runs < 1 || runs > 1000)
         throw std::invalid_argument("runs must be a whole number from 1 to 1000");
     options.runs = static_cast<int>(runs);
+    for (int i = 3; i + 1 < argc; i += 2)
+        options.windows.push_back(WindowName{argv[i], argv[i + 1]});
     return options;
 }
 
 } // namespace
 
+// Each run prints one line "run <n>: <ms> ms ... peak working set <KiB> KiB", one time per window in the order given.
 int main(int argc, char** argv) {
     try {
         const Options options = ParseOptions(argc, argv);
         const ScreenReader screen;
-        const Cross settled = WarmUp(options, screen);
+        const Settled settled = WarmUp(options, screen);
 
-        std::vector<double> times;
-        std::vector<SIZE_T> peaks;
         for (int i = 1; i <= options.runs; ++i) {
             const Run run = MeasureRun(options, screen, settled);
-            times.push_back(run.startMs);
-            peaks.push_back(run.peakWorkingSet);
-            std::printf("run %d: %.1f ms, peak working set %llu KiB\n", i, run.startMs,
-                        static_cast<unsigned long long>(run.peakWorkingSet / 1024));
+            std::printf("run %d:", i);
+            for (double ms : run.windowMs)
+                std::printf(" %.1f ms", ms);
+            std::printf(" peak working set %llu KiB\n", static_cast<unsigned long long>(run.peakWorkingSet / 1024));
             std::fflush(stdout);
         }
-        std::printf("median: %.1f ms, peak working set %.0f KiB\n", Median(times), Median(peaks) / 1024);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "StartupMeter: %s\n", error.what());
