@@ -55,16 +55,39 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
         throw Exception("Menu index out of range");
     FItems.insert(FItems.begin() + index, item);
     item->FParent = this;
-    Changed();
+    if (!Built())
+        return;
+    HMENU holder = SubmenuHandle();
+    if (!holder) {
+        // The first sub-item turns this entry into a submenu.
+        holder = FSubmenu = CreatePopupMenu();
+        Changed();
+    }
+    item->InsertInto(holder, static_cast<UINT>(index));
+    SubItemsChanged(holder);
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
     auto it = std::find(FItems.begin(), FItems.end(), item);
     if (it == FItems.end())
         return;
+    const int index = static_cast<int>(it - FItems.begin());
     FItems.erase(it);
     item->FParent = nullptr;
-    Changed();
+    HMENU holder = SubmenuHandle();
+    if (!holder)
+        return;
+    // Deleting the entry destroys its submenus too.
+    DeleteMenu(holder, static_cast<UINT>(index), MF_BYPOSITION);
+    item->ForgetHandles();
+    if (FItems.empty() && !FMenu) {
+        // Without sub-items this entry is a command again.
+        FSubmenu = nullptr;
+        Changed();
+        DestroyMenu(holder);
+        return;
+    }
+    SubItemsChanged(holder);
 }
 
 int TMenuItem::IndexOf(const TMenuItem* item) const {
@@ -88,28 +111,58 @@ TMenuItem* TMenuItem::FindByCommand(UINT command) {
     return nullptr;
 }
 
+bool TMenuItem::Built() const {
+    return FMenu ? FMenu->FHandle != nullptr : FParent && FParent->SubmenuHandle();
+}
+
+HMENU TMenuItem::SubmenuHandle() const {
+    return FMenu ? FMenu->FHandle : FSubmenu;
+}
+
+void TMenuItem::FillEntry(MENUITEMINFOA& info) const {
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+    info.fType = FCaption == "-" ? MFT_SEPARATOR : MFT_STRING;
+    info.fState = (FChecked ? MFS_CHECKED : MFS_UNCHECKED) | (FEnabled ? MFS_ENABLED : MFS_GRAYED);
+    info.wID = FCommand;
+    info.hSubMenu = FSubmenu;
+    info.dwTypeData = const_cast<char*>(FCaption.c_str());
+}
+
 void TMenuItem::Changed() {
-    TMenuItem* root = this;
+    if (!FParent)
+        return;
+    HMENU holder = FParent->SubmenuHandle();
+    if (!holder)
+        return;
+    MENUITEMINFOA info{};
+    FillEntry(info);
+    SetMenuItemInfoA(holder, static_cast<UINT>(FParent->IndexOf(this)), TRUE, &info);
+    FParent->SubItemsChanged(holder);
+}
+
+void TMenuItem::SubItemsChanged(HMENU holder) {
+    const TMenuItem* root = this;
     while (root->FParent)
         root = root->FParent;
     if (root->FMenu)
-        root->FMenu->Rebuild();
+        root->FMenu->Redraw(holder);
 }
 
-void TMenuItem::AppendTo(HMENU menu) {
-    UINT flags = MF_STRING | (FChecked ? MF_CHECKED : 0) | (FEnabled ? 0 : MF_GRAYED);
-    if (FCaption == "-") {
-        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        return;
-    }
-    if (FItems.empty()) {
-        AppendMenuA(menu, flags, FCommand, FCaption.c_str());
-        return;
-    }
-    HMENU popup = CreatePopupMenu();
+void TMenuItem::InsertInto(HMENU menu, UINT position) {
+    FSubmenu = FItems.empty() ? nullptr : CreatePopupMenu();
+    MENUITEMINFOA info{};
+    FillEntry(info);
+    InsertMenuItemA(menu, position, TRUE, &info);
+    for (size_t i = 0; i < FItems.size(); ++i)
+        FItems[i]->InsertInto(FSubmenu, static_cast<UINT>(i));
+}
+
+void TMenuItem::ForgetHandles() {
+    if (!FMenu)
+        FSubmenu = nullptr;
     for (TMenuItem* item : FItems)
-        item->AppendTo(popup);
-    AppendMenuA(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), FCaption.c_str());
+        item->ForgetHandles();
 }
 
 TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuItem(nullptr)) {
@@ -117,6 +170,7 @@ TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuIte
 }
 
 TMainMenu::~TMainMenu() {
+    FItems->ForgetHandles();
     FItems->FMenu = nullptr;
     delete FItems;
     if (FWindow && IsWindow(FWindow) && GetMenu(FWindow) == FHandle)
@@ -128,8 +182,8 @@ TMainMenu::~TMainMenu() {
 HMENU TMainMenu::Handle() {
     if (!FHandle) {
         FHandle = CreateMenu();
-        for (TMenuItem* item : FItems->FItems)
-            item->AppendTo(FHandle);
+        for (size_t i = 0; i < FItems->FItems.size(); ++i)
+            FItems->FItems[i]->InsertInto(FHandle, static_cast<UINT>(i));
     }
     return FHandle;
 }
@@ -140,16 +194,9 @@ void TMainMenu::SetWindowHandle(HWND window) {
         SetMenu(FWindow, Handle());
 }
 
-void TMainMenu::Rebuild() {
-    if (!FHandle)
-        return;
-    HMENU old = FHandle;
-    FHandle = nullptr;
-    if (FWindow && IsWindow(FWindow)) {
-        SetMenu(FWindow, Handle());
+void TMainMenu::Redraw(HMENU changed) {
+    if (changed == FHandle && FWindow && IsWindow(FWindow))
         DrawMenuBar(FWindow);
-    }
-    DestroyMenu(old);
 }
 
 bool TMainMenu::DispatchCommand(UINT command) {

@@ -41,8 +41,18 @@ public:
 
 private:
     friend class TMainMenu;
+    // The system menu that holds this item's sub-items, or nullptr while the menu bar is not built.
+    HMENU SubmenuHandle() const;
+    // Whether this item's entry is in the built menu bar (the bar itself counts).
+    bool Built() const;
+    // Brings the system menu in step with a change of this item's caption or state, or of its list of sub-items.
     void Changed();
-    void AppendTo(HMENU menu);
+    void SubItemsChanged(HMENU holder);
+    void FillEntry(MENUITEMINFOA& info) const;
+    // Puts this item's entry, with its submenu, into a system menu at a position.
+    void InsertInto(HMENU menu, UINT position);
+    // Forgets the system menus of this item and its sub-items, once they are destroyed.
+    void ForgetHandles();
     std::string FCaption;
     bool FChecked = false;
     bool FEnabled = true;
@@ -50,6 +60,7 @@ private:
     TMainMenu* FMenu = nullptr;
     std::vector<TMenuItem*> FItems;
     UINT FCommand;
+    HMENU FSubmenu = nullptr;
 };
 
 class TMainMenu : public TComponent {
@@ -60,7 +71,7 @@ public:
 
     // The menu bar's items.
     TMenuItem* Items() const { return FItems; }
-    // The menu bar as a system menu, rebuilt when items change.
+    // The menu bar as a system menu, built on first use and then changed in place as the items change.
     HMENU Handle();
     // The window that shows this menu bar (set by the form).
     void SetWindowHandle(HWND window);
@@ -69,7 +80,8 @@ public:
 
 private:
     friend class TMenuItem;
-    void Rebuild();
+    // Redraws the bar after a change to the system menu `changed`, when that is the bar itself.
+    void Redraw(HMENU changed);
     TMenuItem* FItems;
     HMENU FHandle = nullptr;
     HWND FWindow = nullptr;

@@ -262,8 +262,9 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& dest) {
     HDC source = DeviceContext();
     HDC target = canvas.Handle();
     if (Transparent()) {
-        TransparentBlt(target, dest.Left, dest.Top, dest.Width(), dest.Height(), source, 0, 0, FWidth, FHeight,
-                       static_cast<UINT>(TransparentColor()));
+        // gdi32's own entry, which msimg32's TransparentBlt forwards to: one library less to load at start.
+        GdiTransparentBlt(target, dest.Left, dest.Top, dest.Width(), dest.Height(), source, 0, 0, FWidth, FHeight,
+                          static_cast<UINT>(TransparentColor()));
     } else if (dest.Width() == FWidth && dest.Height() == FHeight) {
         BitBlt(target, dest.Left, dest.Top, FWidth, FHeight, source, 0, 0, SRCCOPY);
     } else {

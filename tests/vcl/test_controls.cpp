@@ -197,6 +197,49 @@ TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The shown menu bar is changed in place: the window keeps its menu, and an entry whose last sub-item goes is a
+// command again, while an entry moved elsewhere takes its sub-items along.
+TEST(Menus, ChangesReachTheShownBarInPlace) {
+    harness::Owned<TForm> form(new TForm(nullptr));
+    auto* menu = new TMainMenu(form.get());
+    auto* tools = new TMenuItem(form.get());
+    tools->SetCaption("&Tools");
+    menu->Items()->Add(tools);
+    auto* probe = new TMenuItem(form.get());
+    probe->SetCaption("&Probe");
+    tools->Add(probe);
+    form->SetMenu(menu);
+    form->Show();
+    HMENU bar = GetMenu(form->Handle());
+
+    tools->Remove(probe);
+    EXPECT_EQ(GetMenu(form->Handle()), bar);
+    EXPECT_EQ(GetSubMenu(bar, 0), nullptr);
+    int clicks = 0;
+    tools->OnClick = [&](TObject*) { ++clicks; };
+    SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, 0), 0), 0);
+    EXPECT_EQ(clicks, 1);
+
+    auto* view = new TMenuItem(form.get());
+    view->SetCaption("&View");
+    auto* zoom = new TMenuItem(form.get());
+    zoom->SetCaption("&Zoom");
+    view->Add(zoom);
+    zoom->SetEnabled(false);
+    menu->Items()->Insert(0, view);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    HMENU viewMenu = GetSubMenu(bar, 0);
+    ASSERT_NE(viewMenu, nullptr);
+    char caption[64];
+    GetMenuStringA(viewMenu, 0, caption, sizeof(caption), MF_BYPOSITION);
+    EXPECT_STREQ(caption, "&Zoom");
+    EXPECT_TRUE(GetMenuState(viewMenu, 0, MF_BYPOSITION) & MF_GRAYED);
+    view->SetCaption("&Look");
+    GetMenuStringA(bar, 0, caption, sizeof(caption), MF_BYPOSITION);
+    EXPECT_STREQ(caption, "&Look");
+    EXPECT_EQ(GetSubMenu(bar, 0), viewMenu);
+}
+
 } // namespace
 
 namespace {
