@@ -82,6 +82,12 @@ void TBoardHighlight::RenderLooks() {
     BlendRing(FLitBitmap, ring, false, FRingColor, FLitIntensity);
 }
 
+void TBoardHighlight::ShowLook() {
+    // A prepared look covers the whole circle: copying it onto the window is all a repaint would do there.
+    if (!PaintOpaqueNow())
+        Invalidate();
+}
+
 void TBoardHighlight::FirstPaintSetup() {
     RenderLooks();
     auto* image = Parent() && Parent()->ClassNameIs("TBoardImage") ? static_cast<TBoardImage*>(Parent()) : nullptr;
