@@ -6,14 +6,16 @@
 // decode  loading the board photograph as Settings does at start: the JPEG resource decoded and handed to a board
 //         image's picture.
 // looks   rendering the looks of every circle of a fresh main window (three each) from what lies beneath them. A
-//         circle renders them in its first paint; that paint of the circle's rectangle is timed, and so is the next
-//         paint of the same rectangle, which only shows a look. The difference, summed over the circles, is the
-//         looks' cost. The window's menu is taken off the board image first, so that the menu entries the first
-//         paint also registers stay out of the figure.
+//         circle renders them in its first paint. The window is shown with its circles hidden; then circle by
+//         circle, in painting order, the circle's first paint is timed on a copy of what the window shows beneath
+//         it, and the circle is shown. The figure includes one copy of a look per circle. The window's menu is
+//         taken off the board image first, so that the menu entries a first paint also registers stay out of it.
 // change  one change of state of the largest circle (normal, lit, hot, lit, normal, as entering, the popup's
 //         activation and deactivation and its closing bring them) until the new look is on the window. The circle
 //         opens no popup here, so that only its look changes.
 // copy    one plain copy of that circle's rectangle onto the window: the least a change of state can cost.
+// Both end alike, with the window's pending paint done (if a change left one) and the drawing flushed, so that
+// what a change leaves to a paint pass counts, and the copy pays the same for finding nothing pending.
 // Single changes and copies are too short to time alone reliably, so a round times many, alternating the two, and
 // reports the median of each.
 #include "BoardPhoto.h"
@@ -110,15 +112,25 @@ std::vector<TBoardHighlight*> CirclesOn(TBoardImage& image) {
     return circles;
 }
 
-// Paints this rectangle of the window now, as one paint pass, and answers how long that took.
-double PaintPassMs(HWND window, const TRect& rect) {
-    ValidateRect(window, nullptr);
-    RECT r = rect.ToRECT();
-    InvalidateRect(window, &r, FALSE);
-    Stopwatch watch;
-    UpdateWindow(window);
+// A circle's first paint, timed: it renders the circle's looks from what lies beneath it and draws one of them. It
+// paints into a bitmap holding what the window shows beneath the circle, as a paint pass of the window would hold
+// it at that point.
+double FirstPaintMs(TBoardHighlight& circle) {
+    const int width = circle.Width();
+    const int height = circle.Height();
+    TBitmap beneath(width, height);
+    HWND window = circle.Parent()->Handle();
+    HDC dc = GetDC(window);
+    BitBlt(beneath.Canvas().Handle(), 0, 0, width, height, dc, circle.Left(), circle.Top(), SRCCOPY);
+    ReleaseDC(window, dc);
     GdiFlush();
-    return watch.ElapsedMs();
+    Stopwatch watch;
+    circle.PaintTo(beneath.Canvas().Handle());
+    GdiFlush();
+    const double elapsed = watch.ElapsedMs();
+    if (!circle.Prepared())
+        throw std::runtime_error("circle " + circle.Name() + " was not prepared by its first paint");
+    return elapsed;
 }
 
 // A fresh main window on the screen whose circles have all had their first paint; answers the looks' cost.
@@ -134,12 +146,10 @@ double OpenMainWindow(MainWindow& form) {
     image.Update();
     double looks = 0;
     for (TBoardHighlight* circle : circles) {
+        looks += FirstPaintMs(*circle);
+        // On the window too, where the next circle may find it beneath itself.
         circle->SetVisible(true);
-        const TRect bounds = circle->BoundsRect();
-        const double first = PaintPassMs(image.Handle(), bounds);
-        if (!circle->Prepared())
-            throw std::runtime_error("circle " + circle->Name() + " was not prepared by a paint of its rectangle");
-        looks += first - PaintPassMs(image.Handle(), bounds);
+        image.Update();
     }
     return looks;
 }
@@ -201,6 +211,7 @@ ChangeAndCopy MeasureChanges(TBoardImage& image, TBoardHighlight& circle) {
                 HDC dc = GetDC(window);
                 BitBlt(dc, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), source, 0, 0, SRCCOPY);
                 ReleaseDC(window, dc);
+                UpdateWindow(window);
                 GdiFlush();
                 copies.push_back(watch.ElapsedMs());
             }
