@@ -414,8 +414,7 @@ void TGraphicControl::PaintTo(HDC dc) {
 }
 
 bool TGraphicControl::PaintOpaqueNow() {
-    if (!(ControlStyle() & csOpaque) || !IsShowing() || !FParent || !FParent->HandleAllocated() ||
-        !IsWindowVisible(FParent->Handle()))
+    if (!(ControlStyle() & csOpaque) || !IsShowing() || !FParent || !FParent->HandleAllocated())
         return false;
     const int index = FParent->IndexOfControl(this);
     if (index < 0)
@@ -427,22 +426,21 @@ bool TGraphicControl::PaintOpaqueNow() {
             FTop < sibling->Top() + sibling->Height())
             return false;
     }
-    // The window's own DC leaves out its child windows, as a paint pass does.
+    // The window's own DC leaves out its child windows, as a paint pass does, and comes with default attributes at
+    // every GetDC, so the origin and clip set here need no restoring. A hidden window's DC draws nothing, and
+    // showing the window paints it anyway.
     HWND window = FParent->Handle();
     HDC dc = GetDC(window);
     if (!dc)
         return false;
-    int saved = SaveDC(dc);
     SetViewportOrgEx(dc, FLeft, FTop, nullptr);
     IntersectClipRect(dc, 0, 0, FWidth, FHeight);
     try {
         PaintTo(dc);
     } catch (...) {
-        RestoreDC(dc, saved);
         ReleaseDC(window, dc);
         throw;
     }
-    RestoreDC(dc, saved);
     ReleaseDC(window, dc);
     return true;
 }

@@ -16,8 +16,8 @@
 // copy    one plain copy of that circle's rectangle onto the window: the least a change of state can cost.
 // Both end alike, with the window's pending paint done (if a change left one) and the drawing flushed, so that
 // what a change leaves to a paint pass counts, and the copy pays the same for finding nothing pending.
-// Single changes and copies are too short to time alone reliably, so a round times many, alternating the two, and
-// reports the median of each.
+// A single change or copy is short and easily disturbed by other work on the machine, so a round times 100 of each,
+// alternating the two, and reports the median of each.
 #include "BoardPhoto.h"
 #include "template.h"
 
