@@ -67,22 +67,25 @@ void TBoardHighlight::SetTitle(const std::string& value) {
 }
 
 void TBoardHighlight::RenderLooks() {
-    struct TLookRecipe {
-        TBitmap& Bitmap;
-        bool Hot;
-        float Intensity;
-    };
-    const TLookRecipe recipes[] = {
-        {FNormalBitmap, false, FNormalIntensity},
-        {FHotBitmap, true, FHotIntensity},
-        {FLitBitmap, false, FLitIntensity},
-    };
-    const TRect whole{0, 0, Width(), Height()};
-    for (const TLookRecipe& recipe : recipes) {
-        recipe.Bitmap.SetSize(Width(), Height());
-        recipe.Bitmap.Canvas().CopyRect(whole, Canvas(), whole);
-        BlendRing(recipe.Bitmap, recipe.Hot, FRingColor, recipe.Intensity);
-    }
+    const int width = Width();
+    const int height = Height();
+    const TRect whole{0, 0, width, height};
+    // What lies beneath is captured once and copied in memory for the other looks; the ring's geometry is worked out
+    // once for all three.
+    FNormalBitmap.SetSize(width, height);
+    FNormalBitmap.Canvas().CopyRect(whole, Canvas(), whole);
+    FHotBitmap.Assign(FNormalBitmap);
+    FLitBitmap.Assign(FNormalBitmap);
+    const TRingProfile ring(width, height);
+    BlendRing(FNormalBitmap, ring, false, FRingColor, FNormalIntensity);
+    BlendRing(FHotBitmap, ring, true, FRingColor, FHotIntensity);
+    BlendRing(FLitBitmap, ring, false, FRingColor, FLitIntensity);
+}
+
+void TBoardHighlight::ShowLook() {
+    // A prepared look covers the whole circle: copying it onto the window is all a repaint would do there.
+    if (!PaintOpaqueNow())
+        Invalidate();
 }
 
 void TBoardHighlight::FirstPaintSetup() {

@@ -77,6 +77,9 @@ protected:
 
 private:
     void RenderLooks();
+    // Puts the look of the current state on the screen: at once when the circle is prepared and opaque, otherwise
+    // through a repaint.
+    void ShowLook();
     void FirstPaintSetup();
     void RegisterMenuItem();
     // The circles that stand for the same part on the same board image, this one included, in child order; empty

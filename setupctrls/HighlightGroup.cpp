@@ -36,7 +36,7 @@ void TBoardHighlight::CMMouseEnter(TMessage& message) {
     if (FLit)
         return;
     FLit = true;
-    Invalidate();
+    ShowLook();
     if (FCreatePopup)
         ShowPopup();
     if (message.WParam == ForwardedToGroup)
@@ -89,10 +89,12 @@ void TBoardHighlight::KeepOpenAndFocus() {
 
 void TBoardHighlight::SetPopupActive(bool active, bool propagate) {
     FPopupActive = active;
-    // Raised both ways, so that the group whose popup was last active lies on top of overlapping circles.
-    BringToFront();
-    Invalidate();
+    // Raised both ways, so that the group whose popup was last active lies on top of overlapping circles. A circle
+    // on top already stays, so that nothing beneath it needs painting again.
     TWinControl* parent = Parent();
+    if (parent && parent->IndexOfControl(this) != parent->ControlCount() - 1)
+        BringToFront();
+    ShowLook();
     if (!propagate || !parent || !parent->ClassNameIs("TBoardImage"))
         return;
     // Each member visited moves to the end of the list: the same index is examined again, and the end moves in.
@@ -121,7 +123,7 @@ void TBoardHighlight::PopupClosed(TObject*, TCloseAction&) {
 
 void TBoardHighlight::Unlight() {
     FLit = false;
-    Invalidate();
+    ShowLook();
 }
 
 void TBoardHighlight::ClosePopup() {

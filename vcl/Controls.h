@@ -189,6 +189,11 @@ public:
     TCanvas& Canvas() { return FCanvas; }
     // Paints this control into a device context whose origin is at the control's top-left.
     void PaintTo(HDC dc);
+    // Paints this control straight onto its parent's window, without a paint pass, and answers true. Only a control
+    // that is opaque, shows on a visible window and lies under no later visible windowless sibling qualifies, for a
+    // paint pass would draw there exactly what it draws. Otherwise nothing is drawn and the answer is false. A paint
+    // pass already pending stays pending.
+    bool PaintOpaqueNow();
 
 protected:
     virtual void Paint() {}
