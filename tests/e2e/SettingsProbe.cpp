@@ -191,6 +191,22 @@ public:
         return unexpected;
     }
 
+    // Which of the program's windows is active, has the focus and the pointer's capture, and whether its thread is
+    // in a menu or a move: what decides where the pointer's clicks go.
+    std::string InputState() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(FMain, nullptr), &info))
+            return "no input state";
+        auto name = [](HWND window) {
+            return window ? ClassOf(window) + " \"" + TextOf(window) + "\"" : std::string("none");
+        };
+        return "active " + name(info.hwndActive) + ", focus " + name(info.hwndFocus) + ", capture " +
+               name(info.hwndCapture) + ", menu owner " + name(info.hwndMenuOwner) + ", flags " +
+               std::to_string(info.flags) + ", foreground " + name(GetForegroundWindow()) +
+               (IsWindowEnabled(FMain) ? "" : ", main window disabled");
+    }
+
 private:
     HWND FMain = nullptr;
     DWORD FProcess = 0;
@@ -681,16 +697,17 @@ private:
         FPointer.Click(at, steps);
         if (covered)
             return false;
-        for (int retry = 0; retry < 3; ++retry) {
+        for (int retry = 0; retry < 5; ++retry) {
             if (WaitForMenu(true) && StaysOpen())
                 return true;
-            Sleep(100);
+            Sleep(100 << retry);
             if (!MenuOpen()) {
                 Record(std::string("menu open ") + MenuBar[menu].caption + " (again)", at);
                 FPointer.Click(at, 1);
             }
         }
-        throw ProbeFailure(std::string("clicks on the menu title ") + MenuBar[menu].caption + " open no menu");
+        throw ProbeFailure(std::string("clicks on the menu title ") + MenuBar[menu].caption + " open no menu; " +
+                           FSettings.InputState());
     }
 
     bool StaysOpen() const {
