@@ -697,17 +697,21 @@ private:
         FPointer.Click(at, steps);
         if (covered)
             return false;
+        ConfirmMenuOpened(at, MenuBar[menu].caption);
+        return true;
+    }
+
+    void ConfirmMenuOpened(POINT at, const std::string& title) {
         for (int retry = 0; retry < 5; ++retry) {
             if (WaitForMenu(true) && StaysOpen())
-                return true;
+                return;
             Sleep(100 << retry);
             if (!MenuOpen()) {
-                Record(std::string("menu open ") + MenuBar[menu].caption + " (again)", at);
+                Record("menu open " + title + " (again)", at);
                 FPointer.Click(at, 1);
             }
         }
-        throw ProbeFailure(std::string("clicks on the menu title ") + MenuBar[menu].caption + " open no menu; " +
-                           FSettings.InputState());
+        throw ProbeFailure("clicks on the menu title " + title + " open no menu; " + FSettings.InputState());
     }
 
     bool StaysOpen() const {
@@ -777,9 +781,10 @@ private:
             throw ProbeFailure("the main window has no menu bar");
         geometry.barY = (barTop + barBottom) / 2;
 
-        FPointer.Click(POINT{client.left + 4, geometry.barY}, 1);
-        if (!WaitForMenu(true))
-            throw ProbeFailure("a click on the menu bar opened no menu");
+        const POINT first{client.left + 4, geometry.barY};
+        Record(std::string("menu open ") + MenuBar[FileMenu].caption + " (to find the menus)", first);
+        FPointer.Click(first, 1);
+        ConfirmMenuOpened(first, MenuBar[FileMenu].caption);
         std::vector<RECT> seen;
         for (int x = client.left + 4; x < client.left + 400; x += 3) {
             FPointer.MoveTo(POINT{x, geometry.barY}, 1);
