@@ -359,6 +359,11 @@ void TCustomForm::WndProc(TMessage& message) {
     case WM_GETMINMAXINFO:
         WMGetMinMaxInfo(message);
         return;
+    case CM_MENUCHANGED:
+        if (FMenu)
+            FMenu->RedrawPending();
+        message.Result = 0;
+        return;
     case WM_COMMAND:
         if (message.LParam == 0 && HIWORD(message.WParam) == 0 && FMenu &&
             FMenu->DispatchCommand(LOWORD(message.WParam))) {

@@ -195,7 +195,20 @@ void TMainMenu::SetWindowHandle(HWND window) {
 }
 
 void TMainMenu::Redraw(HMENU changed) {
-    if (changed == FHandle && FWindow && IsWindow(FWindow))
+    // Redrawing the bar makes the system measure the window's frame again, which is slow; the changes made while
+    // one message is handled (the circles register their entries in one paint) share one redraw.
+    if (changed != FHandle || FRedrawPosted || !FWindow || !IsWindow(FWindow))
+        return;
+    FRedrawPosted = PostMessageA(FWindow, CM_MENUCHANGED, 0, 0) != FALSE;
+    if (!FRedrawPosted)
+        DrawMenuBar(FWindow);
+}
+
+void TMainMenu::RedrawPending() {
+    if (!FRedrawPosted)
+        return;
+    FRedrawPosted = false;
+    if (FWindow && IsWindow(FWindow) && GetMenu(FWindow) == FHandle)
         DrawMenuBar(FWindow);
 }
 

@@ -77,6 +77,8 @@ public:
     void SetWindowHandle(HWND window);
     // Clicks the item with this command; false when no item has it.
     bool DispatchCommand(UINT command);
+    // Redraws the bar after changes, when a redraw was asked for (the form calls it on CM_MENUCHANGED).
+    void RedrawPending();
 
 private:
     friend class TMenuItem;
@@ -85,6 +87,7 @@ private:
     TMenuItem* FItems;
     HMENU FHandle = nullptr;
     HWND FWindow = nullptr;
+    bool FRedrawPosted = false;
 };
 
 } // namespace vcl
