@@ -520,6 +520,11 @@ private:
                 ++after;
             }
         }
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        HWND under = WindowFromPoint(pointer);
+        HWND root = GetAncestor(under, GA_ROOT);
+        change += "; pointer on " + ClassOf(under) + " in " + ClassOf(root) + " \"" + TextOf(root) + "\"";
         if (FLog)
             std::fprintf(FLog, "%ld gdi %s\n", FAction, change.c_str());
         FGdiChanges.push_back(change);
