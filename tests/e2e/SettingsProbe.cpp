@@ -396,9 +396,52 @@ public:
             FPointer.MoveTo(at, 3);
             Require(ClickIfOver(at, FSettings.BoardImage(), "look warm-up circle click", 1),
                     std::string("the circle ") + Circles[circle].name + " is covered");
+            if (circle == 0)
+                ShowEveryCursor(Required(FSettings.Popup(PowerPopupCaption), "power popup"));
             FPointer.MoveTo(EmptyPlace(std::mt19937(static_cast<unsigned>(circle))), 3);
             Rest();
         }
+    }
+
+    // Points at every sizing edge and corner of a popup and at its memo. Each kind of pointer shape (the four
+    // sizing arrows, the text beam) is loaded the first time it is shown and kept for the process's life, three
+    // bitmaps each: a popup border first crossed in the measured part would count them there.
+    void ShowEveryCursor(HWND popup) {
+        static const std::array<LRESULT, 8> edges{HTLEFT,    HTRIGHT,    HTTOP,        HTBOTTOM,
+                                                  HTTOPLEFT, HTTOPRIGHT, HTBOTTOMLEFT, HTBOTTOMRIGHT};
+        // The middles of the sides and the corners, a few pixels in from the outside.
+        const RECT frame = WindowRect(popup);
+        const int midX = (frame.left + frame.right) / 2;
+        const int midY = (frame.top + frame.bottom) / 2;
+        std::vector<POINT> candidates;
+        for (int in = 0; in < 5; ++in) {
+            const int left = frame.left + in;
+            const int top = frame.top + in;
+            const int right = frame.right - 1 - in;
+            const int bottom = frame.bottom - 1 - in;
+            candidates.insert(candidates.end(), {{left, midY},
+                                                 {right, midY},
+                                                 {midX, top},
+                                                 {midX, bottom},
+                                                 {left, top},
+                                                 {right, top},
+                                                 {left, bottom},
+                                                 {right, bottom}});
+        }
+        for (LRESULT edge : edges) {
+            for (POINT at : candidates) {
+                DWORD_PTR hit = 0;
+                SendMessageTimeoutA(popup, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y), SMTO_NORMAL,
+                                    AnswerTimeoutMilliseconds, &hit);
+                if (static_cast<LRESULT>(hit) == edge && IsOver(at, popup)) {
+                    Record("cursor warm-up move", at);
+                    FPointer.MoveTo(at, 1);
+                    break;
+                }
+            }
+        }
+        HWND memo = Required(probe::FindChild(popup, "EDIT", nullptr), "popup memo");
+        FPointer.MoveTo(Centre(WindowRect(memo)), 2);
     }
 
     void Random(unsigned long seed, long actions, bool trackGdi = false) {
