@@ -50,6 +50,29 @@ struct GdiHandleEntry {
 constexpr size_t GdiHandleTableOffset = 0xF8; // in the 64-bit PEB
 constexpr size_t GdiHandleCount = 65536;
 
+std::vector<GdiObject> ReadGdiTable(HANDLE process, DWORD processId) {
+    std::vector<GdiObject> objects;
+    PROCESS_BASIC_INFORMATION basic{};
+    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
+        return objects;
+    ULONGLONG table = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<const char*>(basic.PebBaseAddress) + GdiHandleTableOffset, &table,
+                           sizeof table, nullptr) ||
+        !table)
+        return objects;
+    std::vector<GdiHandleEntry> entries(GdiHandleCount);
+    SIZE_T read = 0;
+    ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(),
+                      entries.size() * sizeof(GdiHandleEntry), &read);
+    for (size_t i = 0; i < read / sizeof(GdiHandleEntry); ++i) {
+        // On Windows the table is shared by the session; the owner's low 16 bits hold the process id.
+        const ULONG owner = entries[i].Owner & 0xFFFF;
+        if (entries[i].Type && (owner == (processId & 0xFFFF) || owner == 0))
+            objects.push_back(GdiObject{static_cast<unsigned>(i), entries[i].Unique, entries[i].Type});
+    }
+    return objects;
+}
+
 // Where GetGuiResources is not implemented (Wine), the GDI objects are counted in the process's handle table.
 long CountGdiObjects(HANDLE process, DWORD processId, const char** method) {
     DWORD count = GetGuiResources(process, GR_GDIOBJECTS);
@@ -58,27 +81,8 @@ long CountGdiObjects(HANDLE process, DWORD processId, const char** method) {
         return static_cast<long>(count);
     }
     *method = "handle-table";
-    PROCESS_BASIC_INFORMATION basic{};
-    if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
-        return -1;
-    ULONGLONG table = 0;
-    if (!ReadProcessMemory(process, reinterpret_cast<const char*>(basic.PebBaseAddress) + GdiHandleTableOffset, &table,
-                           sizeof table, nullptr) ||
-        !table)
-        return -1;
-    std::vector<GdiHandleEntry> entries(GdiHandleCount);
-    SIZE_T read = 0;
-    ReadProcessMemory(process, reinterpret_cast<const void*>(table), entries.data(),
-                      entries.size() * sizeof(GdiHandleEntry), &read);
-    long used = 0;
-    for (size_t i = 0; i < read / sizeof(GdiHandleEntry); ++i) {
-        // On Windows the table is shared by the session; the owner's low 16 bits hold the process id.
-        if (entries[i].Type && (entries[i].Owner & 0xFFFF) == (processId & 0xFFFF))
-            ++used;
-        else if (entries[i].Type && (entries[i].Owner & 0xFFFF) == 0)
-            ++used;
-    }
-    return used;
+    std::vector<GdiObject> objects = ReadGdiTable(process, processId);
+    return objects.empty() ? -1 : static_cast<long>(objects.size());
 }
 
 // Where GetGuiResources is not implemented (Wine), the process's windows stand for its USER objects.
@@ -185,6 +189,35 @@ bool MeasureResources(DWORD processId, ProcessResources& resources) {
     resources.privateBytes = memory.PagefileUsage;
     resources.workingSetBytes = memory.WorkingSetSize;
     return measured;
+}
+
+std::vector<GdiObject> GdiObjectsOf(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process)
+        return {};
+    std::vector<GdiObject> objects = ReadGdiTable(process, processId);
+    CloseHandle(process);
+    return objects;
+}
+
+std::string GdiTypeName(unsigned type) {
+    // The kinds as the handle table numbers them (pens and brushes share one number).
+    switch (type) {
+    case 0x01:
+        return "DC";
+    case 0x04:
+        return "region";
+    case 0x09:
+        return "bitmap";
+    case 0x08:
+        return "palette";
+    case 0x0a:
+        return "font";
+    case 0x10:
+        return "brush-or-pen";
+    default:
+        return "type-" + std::to_string(type);
+    }
 }
 
 int PrintResources(HWND window) {

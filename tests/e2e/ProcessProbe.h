@@ -43,6 +43,21 @@ struct ProcessResources {
 };
 
 bool MeasureResources(DWORD processId, ProcessResources& resources);
+
+// One GDI object of a process, as its handle table lists it: the table index, the handle's reuse count and the
+// object's kind.
+struct GdiObject {
+    unsigned index;
+    unsigned unique;
+    unsigned type;
+    bool operator==(const GdiObject& other) const {
+        return index == other.index && unique == other.unique && type == other.type;
+    }
+};
+// The process's GDI objects from its handle table, in table order; empty where the table cannot be read.
+std::vector<GdiObject> GdiObjectsOf(DWORD processId);
+// The name of a GDI object kind in the handle table ("bitmap", "DC", ...), or its number.
+std::string GdiTypeName(unsigned type);
 // Prints one line that the benchmark scripts read: "gdi N user N private N workingset N gdi-method M user-method M".
 // Exit code for the probe's main: 0 when measured.
 int PrintResources(HWND window);

@@ -1,8 +1,10 @@
 // Drives a running Settings from outside with the real pointer, for the soak benchmark:
 //   settings_probe start                     waits for the help window and presses its Start button
-//   settings_probe warmup <seed> <actions>   opens every popup, menu and window once, then random actions
+//   settings_probe warmup <seed> <actions>   opens every popup, menu and window once, then random actions, then
+//                                            shows every circle's looks and comes to rest
 //   settings_probe drive <seed> <actions> [log file]
 //                                            random pointer moves and clicks; prints how many of each kind
+//   settings_probe rest                      closes every popup and window, points at an empty place
 //   settings_probe resources                 GDI and USER objects and memory of the Settings process
 //   settings_probe windows                   lists the visible top-level windows: class, caption, rectangle
 //   settings_probe check                     fails with the text of any error box or other unexpected window
@@ -67,6 +69,10 @@ const char* const MenuWindowClass = "#32768";
 // How long the probe lets Settings work after each pointer event before it asks whether Settings is idle.
 constexpr DWORD SettleMilliseconds = 2;
 constexpr UINT AnswerTimeoutMilliseconds = 10000;
+// The kind number of regions in the GDI handle table.
+constexpr unsigned RegionType = 0x04;
+// Marks in the action log an action whose target another window covered: pointed at, not clicked.
+const char* const CoveredNoClick = " (covered, no click)";
 
 POINT Centre(const RECT& r) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -311,7 +317,7 @@ public:
         }
         if (!help)
             throw ProbeFailure("the help window did not show itself");
-        PressButton(help, "Start", "help Start click", 4);
+        Require(PressButton(help, "Start", "help Start click", 4), "the help window's Start button is covered");
         if (IsWindowVisible(help))
             throw ProbeFailure("the help window stayed visible after Start");
         HWND tour = FSettings.Popup("Filter Jumpers");
@@ -334,26 +340,121 @@ public:
             OpenMenu(menu);
             CloseMenuElsewhere(std::mt19937(static_cast<unsigned>(menu)));
         }
-        ChooseMenuEntry(HelpMenu, HelpEntryTechnicalSupport);
-        PressButton(Required(WaitForVisible("TTechForm"), "technical support window"), "Close", "support Close click",
-                    3);
-        ChooseMenuEntry(HelpMenu, HelpEntryHowToUse);
-        PressButton(Required(WaitForVisible("THelpForm"), "help window"), "Start", "help Start click", 3);
-        HWND power = ShowPowerPopup(3);
+        Require(ChooseMenuEntry(HelpMenu, HelpEntryTechnicalSupport), "the menu bar is covered");
+        Require(PressButton(Required(WaitForVisible("TTechForm"), "technical support window"), "Close",
+                            "support Close click", 3),
+                "the support window's Close button is covered");
+        Require(ChooseMenuEntry(HelpMenu, HelpEntryHowToUse), "the menu bar is covered");
+        Require(PressButton(Required(WaitForVisible("THelpForm"), "help window"), "Start", "help Start click", 3),
+                "the help window's Start button is covered");
+        HWND power = Required(ShowPowerPopup(3), "the power popup (its circle and the menu bar are covered)");
         for (int click = 0; click < 2; ++click)
             FPointer.Click(Centre(JumperOnScreen(power)), 2);
-        PressButton(power, "External Powered", "radio click", 2);
-        PressButton(power, "USB Powered", "radio click", 2);
-        PressButton(power, "Done", "popup Done click", 2);
+        for (const char* caption : {"External Powered", "USB Powered", "Done"})
+            Require(PressButton(power, caption, "power popup warm-up click", 2),
+                    std::string("the power popup's ") + caption + " is covered");
     }
 
-    void Random(unsigned long seed, long actions) {
+    // With tracking, the GDI objects are read after every action once Settings is idle, and every change of their
+    // number is written to the action log and reported with the action that made it: growth over a soak is found
+    // at the action where it happens.
+    // Brings Settings to rest the way a user tidies up: every popup closed with Done, the support window with Close,
+    // the help window with its close box, the pointer on an empty place. The baseline and the end of a soak are
+    // measured at rest, so that what only lives in some state (the caret of a memo with the focus, for one) is
+    // counted in both or in neither; anything that piles up stays.
+    void Rest() {
+        const std::string before = FSettings.InputState();
+        for (int round = 0; round < 12; ++round) {
+            std::vector<HWND> popups = FSettings.Popups(true);
+            HWND tech = FSettings.VisibleOne("TTechForm");
+            HWND help = FSettings.VisibleOne("THelpForm");
+            if (popups.empty() && !tech && !help)
+                break;
+            for (HWND popup : popups)
+                if (IsWindowVisible(popup))
+                    PressButton(popup, "Done", "rest: popup Done click", 2);
+            if (tech && IsWindowVisible(tech))
+                PressButton(tech, "Close", "rest: support Close click", 2);
+            if (help && IsWindowVisible(help))
+                ClickCloseBox(help, Draw{}, "rest: help close box click");
+        }
+        if (!FSettings.Popups(true).empty() || FSettings.VisibleOne("TTechForm") || FSettings.VisibleOne("THelpForm"))
+            throw ProbeFailure("windows stay open however they are closed; before: " + before);
+        FPointer.MoveTo(EmptyPlace(std::mt19937(7)), 2);
+        IdleGdiObjects();
+    }
+
+    // Shows every circle in each of its looks once, with nothing on top of it: a circle blends its looks from what
+    // lies beneath it the first time it is painted whole (three bitmaps), and a look's bitmap gets its DC the first
+    // time it is shown. A circle under a popup throughout the warm-up would otherwise make them in the measured
+    // part. From rest: pointing at a circle lights it and shows its popup, a click pins and activates the popup
+    // (the hot look, as the pointer is still on the circle), moving off leaves the lit look, Done the normal one.
+    void ShowEveryLook() {
+        Rest();
+        for (size_t circle = 0; circle < Circles.size(); ++circle) {
+            const POINT at = Centre(FSettings.CircleOnScreen(circle));
+            FPointer.MoveTo(at, 3);
+            Require(ClickIfOver(at, FSettings.BoardImage(), "look warm-up circle click", 1),
+                    std::string("the circle ") + Circles[circle].name + " is covered");
+            if (circle == 0)
+                ShowEveryCursor(Required(FSettings.Popup(PowerPopupCaption), "power popup"));
+            FPointer.MoveTo(EmptyPlace(std::mt19937(static_cast<unsigned>(circle))), 3);
+            Rest();
+        }
+    }
+
+    // Points at every sizing edge and corner of a popup and at its memo. Each kind of pointer shape (the four
+    // sizing arrows, the text beam) is loaded the first time it is shown and kept for the process's life, three
+    // bitmaps each: a popup border first crossed in the measured part would count them there.
+    void ShowEveryCursor(HWND popup) {
+        static const std::array<LRESULT, 8> edges{HTLEFT,    HTRIGHT,    HTTOP,        HTBOTTOM,
+                                                  HTTOPLEFT, HTTOPRIGHT, HTBOTTOMLEFT, HTBOTTOMRIGHT};
+        // The middles of the sides and the corners, a few pixels in from the outside.
+        const RECT frame = WindowRect(popup);
+        const int midX = (frame.left + frame.right) / 2;
+        const int midY = (frame.top + frame.bottom) / 2;
+        std::vector<POINT> candidates;
+        for (int in = 0; in < 5; ++in) {
+            const int left = frame.left + in;
+            const int top = frame.top + in;
+            const int right = frame.right - 1 - in;
+            const int bottom = frame.bottom - 1 - in;
+            candidates.insert(candidates.end(), {{left, midY},
+                                                 {right, midY},
+                                                 {midX, top},
+                                                 {midX, bottom},
+                                                 {left, top},
+                                                 {right, top},
+                                                 {left, bottom},
+                                                 {right, bottom}});
+        }
+        for (LRESULT edge : edges) {
+            for (POINT at : candidates) {
+                DWORD_PTR hit = 0;
+                SendMessageTimeoutA(popup, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y), SMTO_NORMAL,
+                                    AnswerTimeoutMilliseconds, &hit);
+                if (static_cast<LRESULT>(hit) == edge && IsOver(at, popup)) {
+                    Record("cursor warm-up move", at);
+                    FPointer.MoveTo(at, 1);
+                    break;
+                }
+            }
+        }
+        HWND memo = Required(probe::FindChild(popup, "EDIT", nullptr), "popup memo");
+        FPointer.MoveTo(Centre(WindowRect(memo)), 2);
+    }
+
+    void Random(unsigned long seed, long actions, bool trackGdi = false) {
         std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
+        if (trackGdi)
+            FGdi = IdleGdiObjects();
         for (long action = 1; action <= actions; ++action) {
             Draw draw{random(), random(), random(), random(), random(), random(), random()};
             FAction = action;
             Act(draw);
             CheckWindows(false);
+            if (trackGdi)
+                NoteGdiChanges();
         }
         if (!FSettings.VisibleTopLevels(MenuWindowClass).empty())
             CloseMenuElsewhere(std::mt19937(0));
@@ -361,6 +462,8 @@ public:
 
     void PrintCounts() const {
         FTally.Print();
+        for (const std::string& change : FGdiChanges)
+            std::printf("gdi-change %s\n", change.c_str());
         std::printf("moves %ld clicks %ld\n", FPointer.Moves(), FPointer.Clicks());
     }
 
@@ -411,6 +514,66 @@ private:
         return Kind::EmptyMove;
     }
 
+    // Settings' GDI objects other than regions, once two readings in a row agree. While it still paints after an
+    // action (paints come after the probe's round trips through its message loop) DCs and bitmaps come and go, and
+    // regions are made and freed by the dozen at every paint, so that their number says nothing about a leak.
+    std::vector<probe::GdiObject> IdleGdiObjects() const {
+        auto read = [this] {
+            std::vector<probe::GdiObject> objects = probe::GdiObjectsOf(FSettings.Process());
+            objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                         [](const probe::GdiObject& object) { return object.type == RegionType; }),
+                          objects.end());
+            return objects;
+        };
+        std::vector<probe::GdiObject> last = read();
+        for (int tries = 0; tries < 10; ++tries) {
+            Sleep(2);
+            FSettings.Settle();
+            std::vector<probe::GdiObject> now = read();
+            if (now == last)
+                break;
+            last = std::move(now);
+        }
+        return last;
+    }
+
+    void NoteGdiChanges() {
+        std::vector<probe::GdiObject> now = IdleGdiObjects();
+        if (now == FGdi || now.empty())
+            return;
+        std::string change = "action " + std::to_string(FAction) + ": " + std::to_string(FGdi.size()) + " -> " +
+                             std::to_string(now.size()) + " besides regions";
+        auto describe = [](const probe::GdiObject& object) {
+            char handle[32];
+            std::snprintf(handle, sizeof handle, "0x%x", (object.unique << 16) | object.index);
+            return probe::GdiTypeName(object.type) + " " + handle;
+        };
+        // Both lists are in table order: a merge finds what came and what went.
+        size_t before = 0;
+        size_t after = 0;
+        while (before < FGdi.size() || after < now.size()) {
+            if (after == now.size() || (before < FGdi.size() && FGdi[before].index < now[after].index)) {
+                change += ", -" + describe(FGdi[before++]);
+            } else if (before == FGdi.size() || now[after].index < FGdi[before].index) {
+                change += ", +" + describe(now[after++]);
+            } else {
+                if (!(FGdi[before] == now[after]))
+                    change += ", -" + describe(FGdi[before]) + " +" + describe(now[after]);
+                ++before;
+                ++after;
+            }
+        }
+        POINT pointer{};
+        GetCursorPos(&pointer);
+        HWND under = WindowFromPoint(pointer);
+        HWND root = GetAncestor(under, GA_ROOT);
+        change += "; pointer on " + ClassOf(under) + " in " + ClassOf(root) + " \"" + TextOf(root) + "\"";
+        if (FLog)
+            std::fprintf(FLog, "%ld gdi %s\n", FAction, change.c_str());
+        FGdiChanges.push_back(change);
+        FGdi = std::move(now);
+    }
+
     static int Steps(const Draw& draw) { return 1 + static_cast<int>(draw.steps % 4); }
 
     void Record(const std::string& kind, POINT at) {
@@ -442,12 +605,16 @@ private:
             return;
         case Kind::Jumper: {
             HWND power = ShowPowerPopup(Steps(draw));
+            if (!power)
+                return;
             TargetRect(JumperOnScreen(power), probe::FindChild(power, "TRadioPanel", nullptr), draw, "jumper click",
                        true);
             return;
         }
         case Kind::Radio: {
             HWND power = ShowPowerPopup(Steps(draw));
+            if (!power)
+                return;
             const char* caption = draw.choice % 2 ? "External Powered" : "USB Powered";
             HWND radio = Required(probe::FindChild(power, "BUTTON", caption), caption);
             TargetRect(WindowRect(radio), radio, draw, "radio click", true);
@@ -497,8 +664,9 @@ private:
         }
     }
 
-    // Moves to (and clicks) a point of r where `owner` is on top; a target wholly under other windows is still
-    // pointed at, and counted as covered.
+    // Moves to (and clicks) a point of r where `owner` is on top. A target wholly under other windows is still
+    // pointed at, but not clicked: the click would land on whatever covers it, which is not the action drawn, and
+    // what it did there would depend on the windows' places.
     void TargetRect(const RECT& r, HWND owner, const Draw& draw, const std::string& kind, bool click) {
         POINT at = PointIn(r, draw.u, draw.v);
         std::mt19937 sub(draw.sub);
@@ -507,11 +675,13 @@ private:
             at = PointIn(r, sub(), sub());
             covered = !IsOver(at, owner);
         }
-        Record(covered ? kind + " (covered)" : kind, at);
-        if (click)
+        if (click && !covered) {
+            Record(kind, at);
             FPointer.Click(at, Steps(draw));
-        else
+        } else {
+            Record(covered ? kind + CoveredNoClick : kind, at);
             FPointer.MoveTo(at, Steps(draw));
+        }
     }
 
     void ActOnPopup(const Draw& draw) {
@@ -597,11 +767,23 @@ private:
         }
     }
 
-    void PressButton(HWND window, const char* caption, const std::string& kind, int steps) {
+    // Presses a button at its centre; a covered button is only pointed at. Whether it was pressed.
+    bool PressButton(HWND window, const char* caption, const std::string& kind, int steps) {
         HWND button = Required(probe::FindChild(window, "BUTTON", caption), caption);
         const POINT at = Centre(WindowRect(button));
-        Record(IsOver(at, button) ? kind : kind + " (covered)", at);
+        return ClickIfOver(at, button, kind, steps);
+    }
+
+    // Clicks at a point where the window is on top; otherwise only moves there, and counts the action as covered.
+    bool ClickIfOver(POINT at, HWND window, const std::string& kind, int steps) {
+        if (!IsOver(at, window)) {
+            Record(kind + CoveredNoClick, at);
+            FPointer.MoveTo(at, steps);
+            return false;
+        }
+        Record(kind, at);
         FPointer.Click(at, steps);
+        return true;
     }
 
     // The close box of a window's caption, found by asking the window what lies under points of its caption.
@@ -614,9 +796,7 @@ private:
                 SendMessageTimeoutA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_NORMAL, AnswerTimeoutMilliseconds,
                                     &hit);
                 if (hit == HTCLOSE) {
-                    const POINT at{x - 1, y + 1};
-                    Record(IsOver(at, window) ? kind : kind + " (covered)", at);
-                    FPointer.Click(at, Steps(draw));
+                    ClickIfOver(POINT{x - 1, y + 1}, window, kind, Steps(draw));
                     return;
                 }
             }
@@ -624,19 +804,17 @@ private:
         throw ProbeFailure("no close box on the " + ClassOf(window) + " window \"" + TextOf(window) + "\"");
     }
 
+    // The power popup, shown by a click on its circle or, where the circle is covered, by its menu entry; none
+    // when both the circle and the menu bar are covered.
     HWND ShowPowerPopup(int steps) {
         HWND power = FSettings.Popup(PowerPopupCaption);
         if (power && IsWindowVisible(power))
             return power;
-        const RECT circle = FSettings.CircleOnScreen(0);
-        Record("circle click (to show the power popup)", Centre(circle));
-        FPointer.Click(Centre(circle), steps);
+        const POINT circle = Centre(FSettings.CircleOnScreen(0));
+        if (!ClickIfOver(circle, FSettings.BoardImage(), "circle click (to show the power popup)", steps) &&
+            !ChooseMenuEntry(1, 0))
+            return nullptr;
         power = FSettings.Popup(PowerPopupCaption);
-        if (!power || !IsWindowVisible(power)) {
-            // The circle was covered by another window: the menu entry reaches it whatever lies on top.
-            ChooseMenuEntry(1, 0);
-            power = FSettings.Popup(PowerPopupCaption);
-        }
         if (!power || !IsWindowVisible(power))
             throw ProbeFailure("neither its circle nor its menu entry showed the power popup");
         return power;
@@ -690,13 +868,23 @@ private:
 
     // Under Wine a menu opened right after another window of the program was shown or hidden is sometimes closed
     // again at once, when the X server's late focus change arrives; a second click, as a person would make, opens it.
+    // A title covered by another window is only pointed at: the click would go to that window. Whether the menu
+    // opened.
     bool OpenMenu(size_t menu, int steps = 2) {
-        const POINT at = Centre(Menus().titles[menu]);
-        const bool covered = WindowFromPoint(at) != FSettings.Main();
-        Record(std::string("menu open ") + MenuBar[menu].caption + (covered ? " (covered)" : ""), at);
-        FPointer.Click(at, steps);
-        if (covered)
+        const std::string kind = std::string("menu open ") + MenuBar[menu].caption;
+        if (!FMenusFound && WindowFromPoint(MenuSearchPoint()) != FSettings.Main()) {
+            // The titles are not known yet, and the menu search cannot start where another window lies on the bar.
+            Record(kind + " (menu bar covered, skipped)", MenuSearchPoint());
             return false;
+        }
+        const POINT at = Centre(Menus().titles[menu]);
+        if (WindowFromPoint(at) != FSettings.Main()) {
+            Record(kind + CoveredNoClick, at);
+            FPointer.MoveTo(at, steps);
+            return false;
+        }
+        Record(kind, at);
+        FPointer.Click(at, steps);
         ConfirmMenuOpened(at, MenuBar[menu].caption);
         return true;
     }
@@ -720,11 +908,10 @@ private:
         return MenuOpen();
     }
 
-    void ChooseMenuEntry(size_t menu, int entry, bool open = true) {
-        if (open && !OpenMenu(menu)) {
-            // A window covers the menu bar: the click went to it instead.
-            return;
-        }
+    // Whether the entry was chosen: a window covering the menu's title keeps it from opening.
+    bool ChooseMenuEntry(size_t menu, int entry, bool open = true) {
+        if (open && !OpenMenu(menu))
+            return false;
         std::vector<HWND> menus = FSettings.VisibleTopLevels(MenuWindowClass);
         if (menus.empty())
             throw ProbeFailure(std::string("the menu ") + MenuBar[menu].caption + " is not open");
@@ -735,6 +922,7 @@ private:
         FPointer.Click(at, 2);
         if (!WaitForMenu(false))
             throw ProbeFailure("the menu stayed open after a click on an entry");
+        return true;
     }
 
     void CloseMenuElsewhere(std::mt19937 random) {
@@ -742,6 +930,11 @@ private:
         Record("menu closed by a click elsewhere", at);
         FPointer.Click(at, 2);
         WaitForMenu(false);
+    }
+
+    static void Require(bool done, const std::string& what) {
+        if (!done)
+            throw ProbeFailure(what);
     }
 
     template <typename T> static T Required(T found, const std::string& what) {
@@ -761,27 +954,42 @@ private:
         return FMenus;
     }
 
+    // The menu bar's rows on the screen, asked of the main window without a click.
+    const std::pair<int, int>& BarRows() {
+        if (FBarRows.first < 0) {
+            const RECT frame = WindowRect(FSettings.Main());
+            const RECT client = ClientRectOnScreen(FSettings.Main());
+            for (int y = frame.top; y < client.top; ++y) {
+                DWORD_PTR hit = 0;
+                SendMessageTimeoutA(FSettings.Main(), WM_NCHITTEST, 0, MAKELPARAM(client.left + 4, y), SMTO_NORMAL,
+                                    AnswerTimeoutMilliseconds, &hit);
+                if (hit == HTMENU) {
+                    if (FBarRows.first < 0)
+                        FBarRows.first = y;
+                    FBarRows.second = y;
+                }
+            }
+            if (FBarRows.first < 0)
+                throw ProbeFailure("the main window has no menu bar");
+        }
+        return FBarRows;
+    }
+
+    // Where the menu search opens the first menu: the left end of its title.
+    POINT MenuSearchPoint() {
+        return POINT{ClientRectOnScreen(FSettings.Main()).left + 4, (BarRows().first + BarRows().second) / 2};
+    }
+
     MenuGeometry FindMenus() {
         MenuGeometry geometry;
-        const RECT frame = WindowRect(FSettings.Main());
         const RECT client = ClientRectOnScreen(FSettings.Main());
-        int barTop = -1;
-        int barBottom = -1;
-        for (int y = frame.top; y < client.top; ++y) {
-            DWORD_PTR hit = 0;
-            SendMessageTimeoutA(FSettings.Main(), WM_NCHITTEST, 0, MAKELPARAM(client.left + 4, y), SMTO_NORMAL,
-                                AnswerTimeoutMilliseconds, &hit);
-            if (hit == HTMENU) {
-                if (barTop < 0)
-                    barTop = y;
-                barBottom = y;
-            }
-        }
-        if (barTop < 0)
-            throw ProbeFailure("the main window has no menu bar");
-        geometry.barY = (barTop + barBottom) / 2;
+        const int barTop = BarRows().first;
+        const int barBottom = BarRows().second;
+        const POINT first = MenuSearchPoint();
+        geometry.barY = first.y;
+        if (WindowFromPoint(first) != FSettings.Main())
+            throw ProbeFailure("the menu search started where another window covers the menu bar");
 
-        const POINT first{client.left + 4, geometry.barY};
         Record(std::string("menu open ") + MenuBar[FileMenu].caption + " (to find the menus)", first);
         FPointer.Click(first, 1);
         ConfirmMenuOpened(first, MenuBar[FileMenu].caption);
@@ -824,6 +1032,9 @@ private:
     // Found on first use, so that only the commands that use menus open them to find them.
     bool FMenusFound = false;
     MenuGeometry FMenus;
+    std::pair<int, int> FBarRows{-1, -1};
+    std::vector<probe::GdiObject> FGdi;
+    std::vector<std::string> FGdiChanges;
 };
 
 unsigned long ParseNumber(const char* text) {
@@ -868,8 +1079,11 @@ int Run(int argc, char** argv) {
         } else if (command == "warmup" && argc == 4) {
             driver.WarmUp();
             driver.Random(ParseNumber(argv[2]) ^ 0x5EEDu, static_cast<long>(ParseNumber(argv[3])));
+            driver.ShowEveryLook();
+        } else if (command == "rest") {
+            driver.Rest();
         } else if (command == "drive" && (argc == 4 || argc == 5)) {
-            driver.Random(ParseNumber(argv[2]), static_cast<long>(ParseNumber(argv[3])));
+            driver.Random(ParseNumber(argv[2]), static_cast<long>(ParseNumber(argv[3])), true);
             driver.PrintCounts();
         } else {
             std::fprintf(stderr, "unknown command or arguments\n");
@@ -891,7 +1105,7 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: settings_probe start|warmup|drive|resources|windows|check|close ...\n");
+        std::fprintf(stderr, "usage: settings_probe start|warmup|drive|rest|resources|windows|check|close ...\n");
         return 2;
     }
     try {
