@@ -19,6 +19,7 @@
 // A single change or copy is short and easily disturbed by other work on the machine, so a round times 100 of each,
 // alternating the two, and reports the median of each.
 #include "BoardPhoto.h"
+#include "Stopwatch.h"
 #include "template.h"
 
 #include "setupctrls/SetupCtrls.h"
@@ -45,23 +46,6 @@ namespace {
 
 // Changes of state timed per round: cycles of the four transitions.
 const int cyclesPerRound = 25;
-
-class Stopwatch {
-public:
-    Stopwatch() {
-        QueryPerformanceFrequency(&frequency_);
-        QueryPerformanceCounter(&start_);
-    }
-    double ElapsedMs() const {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        return 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency_.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER frequency_;
-    LARGE_INTEGER start_;
-};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

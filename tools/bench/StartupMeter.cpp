@@ -18,6 +18,8 @@
 // The cross costs two small screen reads per poll, so polling every millisecond barely loads the machine the program
 // starts on.
 // The pointer must rest where no hover effect changes the cross; the caller parks it.
+#include "Stopwatch.h"
+
 #include <windows.h>
 
 #include <psapi.h>
@@ -45,23 +47,6 @@ struct Options {
     std::string exe;
     int runs = 0;
     std::vector<WindowName> windows;
-};
-
-class Stopwatch {
-public:
-    Stopwatch() {
-        QueryPerformanceFrequency(&frequency_);
-        QueryPerformanceCounter(&start_);
-    }
-    double ElapsedMs() const {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        return 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency_.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER frequency_;
-    LARGE_INTEGER start_;
 };
 
 // A pixel of the cross that another window covers; the screen never reads back with the top byte set.
