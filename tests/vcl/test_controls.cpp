@@ -157,26 +157,28 @@ TEST(Application, AnErrorInAHandlerGoesToTheErrorReportAndTheProgramGoesOn) {
     EXPECT_EQ(errors, expected);
 }
 
+// A menu item with a caption, owned by `owner`.
+TMenuItem* NewMenuItem(TComponent* owner, const char* caption) {
+    auto* item = new TMenuItem(owner);
+    item->SetCaption(caption);
+    return item;
+}
+
 TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
     harness::Owned<TForm> form(new TForm(nullptr));
     auto* menu = new TMainMenu(form.get());
-    auto* file = new TMenuItem(form.get());
-    file->SetCaption("&File");
+    auto* file = NewMenuItem(form.get(), "&File");
     menu->Items()->Add(file);
-    auto* help = new TMenuItem(form.get());
-    help->SetCaption("&Help");
+    auto* help = NewMenuItem(form.get(), "&Help");
     menu->Items()->Add(help);
-    auto* exit = new TMenuItem(form.get());
-    exit->SetCaption("&Exit");
+    auto* exit = NewMenuItem(form.get(), "&Exit");
     file->Add(exit);
     form->SetMenu(menu);
     form->Show();
 
-    auto* settings = new TMenuItem(form.get());
-    settings->SetCaption("&Settings");
+    auto* settings = NewMenuItem(form.get(), "&Settings");
     menu->Items()->Insert(menu->Items()->IndexOf(help), settings);
-    auto* entry = new TMenuItem(form.get());
-    entry->SetCaption("Filter Jumpers");
+    auto* entry = NewMenuItem(form.get(), "Filter Jumpers");
     settings->Add(entry);
     entry->SetChecked(true);
 
@@ -202,11 +204,9 @@ TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
 TEST(Menus, ChangesReachTheShownBarInPlace) {
     harness::Owned<TForm> form(new TForm(nullptr));
     auto* menu = new TMainMenu(form.get());
-    auto* tools = new TMenuItem(form.get());
-    tools->SetCaption("&Tools");
+    auto* tools = NewMenuItem(form.get(), "&Tools");
     menu->Items()->Add(tools);
-    auto* probe = new TMenuItem(form.get());
-    probe->SetCaption("&Probe");
+    auto* probe = NewMenuItem(form.get(), "&Probe");
     tools->Add(probe);
     form->SetMenu(menu);
     form->Show();
@@ -220,10 +220,8 @@ TEST(Menus, ChangesReachTheShownBarInPlace) {
     SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, 0), 0), 0);
     EXPECT_EQ(clicks, 1);
 
-    auto* view = new TMenuItem(form.get());
-    view->SetCaption("&View");
-    auto* zoom = new TMenuItem(form.get());
-    zoom->SetCaption("&Zoom");
+    auto* view = NewMenuItem(form.get(), "&View");
+    auto* zoom = NewMenuItem(form.get(), "&Zoom");
     view->Add(zoom);
     zoom->SetEnabled(false);
     menu->Items()->Insert(0, view);
