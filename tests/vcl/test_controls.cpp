@@ -157,29 +157,27 @@ TEST(Application, AnErrorInAHandlerGoesToTheErrorReportAndTheProgramGoesOn) {
     EXPECT_EQ(errors, expected);
 }
 
-// A menu item with a caption, owned by `owner`.
-TMenuItem* NewMenuItem(TComponent* owner, const char* caption) {
+// A menu item with a caption, owned by `owner` and added at the end of `parent`'s items.
+TMenuItem* NewMenuItem(TComponent* owner, const char* caption, TMenuItem* parent) {
     auto* item = new TMenuItem(owner);
     item->SetCaption(caption);
+    if (parent)
+        parent->Add(item);
     return item;
 }
 
 TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
     harness::Owned<TForm> form(new TForm(nullptr));
     auto* menu = new TMainMenu(form.get());
-    auto* file = NewMenuItem(form.get(), "&File");
-    menu->Items()->Add(file);
-    auto* help = NewMenuItem(form.get(), "&Help");
-    menu->Items()->Add(help);
-    auto* exit = NewMenuItem(form.get(), "&Exit");
-    file->Add(exit);
+    auto* file = NewMenuItem(form.get(), "&File", menu->Items());
+    auto* help = NewMenuItem(form.get(), "&Help", menu->Items());
+    auto* exit = NewMenuItem(form.get(), "&Exit", file);
     form->SetMenu(menu);
     form->Show();
 
-    auto* settings = NewMenuItem(form.get(), "&Settings");
+    auto* settings = NewMenuItem(form.get(), "&Settings", nullptr);
     menu->Items()->Insert(menu->Items()->IndexOf(help), settings);
-    auto* entry = NewMenuItem(form.get(), "Filter Jumpers");
-    settings->Add(entry);
+    auto* entry = NewMenuItem(form.get(), "Filter Jumpers", settings);
     entry->SetChecked(true);
 
     HMENU bar = GetMenu(form->Handle());
@@ -204,10 +202,8 @@ TEST(Menus, ItemsInsertAtAnIndexAndClicksArriveThroughTheWindow) {
 TEST(Menus, ChangesReachTheShownBarInPlace) {
     harness::Owned<TForm> form(new TForm(nullptr));
     auto* menu = new TMainMenu(form.get());
-    auto* tools = NewMenuItem(form.get(), "&Tools");
-    menu->Items()->Add(tools);
-    auto* probe = NewMenuItem(form.get(), "&Probe");
-    tools->Add(probe);
+    auto* tools = NewMenuItem(form.get(), "&Tools", menu->Items());
+    auto* probe = NewMenuItem(form.get(), "&Probe", tools);
     form->SetMenu(menu);
     form->Show();
     HMENU bar = GetMenu(form->Handle());
@@ -220,9 +216,8 @@ TEST(Menus, ChangesReachTheShownBarInPlace) {
     SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, 0), 0), 0);
     EXPECT_EQ(clicks, 1);
 
-    auto* view = NewMenuItem(form.get(), "&View");
-    auto* zoom = NewMenuItem(form.get(), "&Zoom");
-    view->Add(zoom);
+    auto* view = NewMenuItem(form.get(), "&View", nullptr);
+    auto* zoom = NewMenuItem(form.get(), "&Zoom", view);
     zoom->SetEnabled(false);
     menu->Items()->Insert(0, view);
     ASSERT_EQ(GetMenuItemCount(bar), 2);
