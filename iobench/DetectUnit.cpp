@@ -1,12 +1,10 @@
 #include "DetectUnit.h"
 
-#include "TRELUSB.h"
-
 #include "vcl/SysUtils.h"
 
 using namespace vcl;
 
-std::array<bool, ListedDevices> Compatible{};
+std::array<bool, board::ListedDevices> Compatible{};
 
 namespace {
 const char* const ChooseDeviceText = "Select the device you want to work with and click Go.";
@@ -77,17 +75,9 @@ void TDetectForm::FormCreate(TObject*) {
 void TDetectForm::DetectButtonClick(TObject*) {
     DeviceList->Items().Clear();
     bool anySupported = false;
-    int32_t mask = GetDevices();
-    for (int index = 0; index < ListedDevices; ++index) {
-        TDeviceLine line = AbsentDeviceLine(index);
-        if (mask & (1 << index)) {
-            int32_t productId = 0;
-            int32_t nameLength = DeviceNameBufferSize;
-            char name[DeviceNameBufferSize] = {};
-            int32_t result = QueryDeviceInfo(index, &productId, &nameLength, name, nullptr, nullptr);
-            line = PresentDeviceLine(index, result, productId, name, nameLength);
-        }
-        Compatible[index] = line.Compatible;
+    for (const board::DeviceInfo& device : board::ScanDevices()) {
+        const board::DeviceLine line = board::LineOf(device);
+        Compatible[device.Index] = line.Compatible;
         anySupported = anySupported || line.Compatible;
         DeviceList->Items().Add(line.Text);
     }
@@ -96,7 +86,7 @@ void TDetectForm::DetectButtonClick(TObject*) {
 
 void TDetectForm::GoButtonClick(TObject*) {
     int line = DeviceList->ItemIndex();
-    if (line < 0 || line >= ListedDevices || !Compatible[line]) {
+    if (line < 0 || line >= board::ListedDevices || !Compatible[line]) {
         Beep();
         return;
     }

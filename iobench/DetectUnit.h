@@ -1,7 +1,7 @@
 // The device selection dialog: lists device indices 0 to 7 and returns the chosen, supported one.
 #pragma once
 
-#include "DeviceLine.h"
+#include "board/DeviceScan.h"
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -12,7 +12,7 @@
 
 // Entry i is true when the last scan found a supported device at index i. It outlives a dialog: the scan fills it,
 // Go reads it.
-extern std::array<bool, ListedDevices> Compatible;
+extern std::array<bool, board::ListedDevices> Compatible;
 
 class TDetectForm : public vcl::TForm {
 public:

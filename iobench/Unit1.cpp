@@ -1,14 +1,22 @@
 #include "Unit1.h"
 
 #include "DetectUnit.h"
-#include "TRELUSB.h"
+
+#include "board/DeviceScan.h"
+#include "board/SignalIo.h"
 
 #include "vcl/SysUtils.h"
 
 using namespace vcl;
+using board::SignalNameCount;
+using board::SignalsPerDirection;
 
-int32_t DeviceIndex = TRELUSB_DESIGNATED_DEVICE;
+int32_t DeviceIndex = board::DesignatedDevice;
 TForm1* Form1 = nullptr;
+
+TColor LampColor(bool bit) {
+    return bit ? clLime : clRed;
+}
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
     LoadDesign([this] { CreateComponents(); }, [] {});
@@ -179,8 +187,8 @@ void TForm1::FillSignalTables() {
 
 void TForm1::FormCreate(TObject*) {
     FillSignalTables();
-    DeviceIndex = TRELUSB_DESIGNATED_DEVICE;
-    if (QueryDeviceInfo(DeviceIndex, nullptr, nullptr, nullptr, nullptr, nullptr) != 0 && !ChooseDevice()) {
+    DeviceIndex = board::DesignatedDevice;
+    if (!board::LibraryDesignatesDevice() && !ChooseDevice()) {
         Application->Terminate();
         return;
     }
@@ -204,45 +212,57 @@ bool TForm1::ChooseDevice() {
 }
 
 void TForm1::LoadSignalNames() {
-    std::string iniPath = SignalNamesIniPath();
-    if (FileExists(iniPath))
-        ReadNamesFromIni(iniPath, NameEdits);
-    else
-        ReadNamesFromRegistry(NameEdits);
+    board::SignalNameList names = EditedSignalNames();
+    try {
+        board::ReadSignalNames(board::SignalNamesIniPath(), names);
+    } catch (const std::exception&) {
+        // The names read before a faulty one still show; the error goes on to the application's error report.
+        ShowSignalNames(names);
+        throw;
+    }
+    ShowSignalNames(names);
+}
+
+void TForm1::ShowSignalNames(const board::SignalNameList& names) {
+    for (int i = 0; i < SignalNameCount; ++i)
+        NameEdits[i]->SetText(names[i]);
+}
+
+board::SignalNameList TForm1::EditedSignalNames() const {
+    board::SignalNameList names;
+    for (int i = 0; i < SignalNameCount; ++i)
+        names[i] = NameEdits[i]->GetText();
+    return names;
 }
 
 void TForm1::FormDestroy(TObject*) {
     if (FDeviceSettled)
-        WriteNamesToIni(SignalNamesIniPath(), NameEdits);
+        board::WriteNamesToIni(board::SignalNamesIniPath(), EditedSignalNames());
 }
 
 void TForm1::OutPanelClick(TObject* sender) {
     const int n = static_cast<int>(static_cast<TPanel*>(sender)->Tag);
     TPanel* lamp = OutPanels[n];
-    if (lamp->Color() == clLime) {
-        DIO_Write1(DeviceIndex, n, 0);
-        lamp->SetColor(clRed);
-    } else {
-        DIO_Write1(DeviceIndex, n, -1);
-        lamp->SetColor(clLime);
-    }
+    // A lime lamp is de-energized: the click energizes it. Any other colour, also the unknown state, de-energizes.
+    const bool energize = lamp->Color() == clLime;
+    board::WriteOutput(DeviceIndex, n, energize);
+    lamp->SetColor(energize ? clRed : clLime);
 }
 
 void TForm1::Timer1Timer(TObject*) {
     if (!FDeviceSettled)
         return;
-    TReadBack readBack{};
-    if (DIO_ReadAll(DeviceIndex, readBack.data()) == 0)
-        ShowReadBack(readBack);
+    if (std::optional<board::SignalStates> states = board::ReadSignals(DeviceIndex))
+        ShowReadBack(*states);
     else
         ShowUnknownState();
 }
 
 // A lamp whose colour stays the same is not repainted: SetColor does nothing then.
-void TForm1::ShowReadBack(const TReadBack& readBack) {
+void TForm1::ShowReadBack(const board::SignalStates& states) {
     for (int n = 0; n < SignalsPerDirection; ++n) {
-        OutPanels[n]->SetColor(LampColor(OutputBit(readBack, n)));
-        InPanels[n]->SetColor(LampColor(InputBit(readBack, n)));
+        OutPanels[n]->SetColor(LampColor(states.OutputBit(n)));
+        InPanels[n]->SetColor(LampColor(states.InputBit(n)));
     }
 }
 

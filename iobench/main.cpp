@@ -1,14 +1,16 @@
 // IoBench: a bench for the USB digital I/O boards, switching outputs and watching inputs.
 #include "Unit1.h"
-#include "UsbLibrary.h"
+
+#include "board/UsbLibrary.h"
+#include "board/UsbLibraryProblem.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     vcl::Application->Initialize();
     // Before any window and before the names are read: without a usable library there is nothing to bench.
-    if (std::optional<TUsbLibraryProblem> problem = BindUsbLibrary()) {
-        vcl::Application->MessageBox(UsbLibraryProblemText(*problem), vcl::Application->Title,
+    if (std::optional<platform::LibraryProblem> problem = board::BindUsbLibrary()) {
+        vcl::Application->MessageBox(board::UsbLibraryProblemText(*problem, "IoBench"), vcl::Application->Title,
                                      MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-        return UsbLibraryExitCode(problem->Fault);
+        return board::UsbLibraryExitCode(problem->Fault);
     }
     vcl::Application->CreateForm(Form1);
     vcl::Application->Run();

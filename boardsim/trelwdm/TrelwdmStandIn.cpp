@@ -1,10 +1,8 @@
 // Our stand-in for the maker's kernel-driver library TRELWDM.dll, for tests only and never shipped: it drives no
 // hardware. GetNumCards reports the card count this copy was built with (TRELWDM_CARD_COUNT); every other entry point
-// does nothing and reports failure, since nothing in the system calls it. Which names a copy exports is up to its
-// .def file, so one copy can lack an entry point.
-#include "driverbinding/LLTRELWDM.h"
-
-#include <type_traits>
+// does nothing and reports failure, since nothing in the system calls it. The declarations in TRELWDM.h fix the
+// shape of every export. Which names a copy exports is up to its .def file, so one copy can lack an entry point.
+#include "TRELWDM.h"
 
 namespace {
 
@@ -132,41 +130,3 @@ uint32_t WINAPI RelInPortDWord(int32_t, uint32_t) {
 void WINAPI RelOutPortDWord(int32_t, uint32_t, uint32_t) {}
 
 } // extern "C"
-
-// Each export has exactly the shape of the binding's slot for it, so a call through the slot is sound.
-#define SAME_SHAPE_AS_SLOT(entryPoint)                                                                                 \
-    static_assert(std::is_same_v<decltype(&::entryPoint), decltype(driverbinding::entryPoint)>, #entryPoint)
-
-SAME_SHAPE_AS_SLOT(GetNumCards);
-SAME_SHAPE_AS_SLOT(QueryCardInfo);
-SAME_SHAPE_AS_SLOT(QueryBARBase);
-SAME_SHAPE_AS_SLOT(WaitForIRQ);
-SAME_SHAPE_AS_SLOT(COSWaitForIRQ);
-SAME_SHAPE_AS_SLOT(WDGHandleIRQ);
-SAME_SHAPE_AS_SLOT(AbortRequest);
-SAME_SHAPE_AS_SLOT(CloseCard);
-SAME_SHAPE_AS_SLOT(WDGInit);
-SAME_SHAPE_AS_SLOT(WDGSetTimeout);
-SAME_SHAPE_AS_SLOT(WDGSetResetDuration);
-SAME_SHAPE_AS_SLOT(WDGPet);
-SAME_SHAPE_AS_SLOT(WDGReadTemp);
-SAME_SHAPE_AS_SLOT(WDGReadStatus);
-SAME_SHAPE_AS_SLOT(WDGStart);
-SAME_SHAPE_AS_SLOT(WDGStop);
-SAME_SHAPE_AS_SLOT(EmergencyReboot);
-SAME_SHAPE_AS_SLOT(InPortB);
-SAME_SHAPE_AS_SLOT(OutPortB);
-SAME_SHAPE_AS_SLOT(InPort);
-SAME_SHAPE_AS_SLOT(OutPort);
-SAME_SHAPE_AS_SLOT(InPortL);
-SAME_SHAPE_AS_SLOT(OutPortL);
-SAME_SHAPE_AS_SLOT(InPortDWord);
-SAME_SHAPE_AS_SLOT(OutPortDWord);
-SAME_SHAPE_AS_SLOT(RelInPortB);
-SAME_SHAPE_AS_SLOT(RelOutPortB);
-SAME_SHAPE_AS_SLOT(RelInPort);
-SAME_SHAPE_AS_SLOT(RelOutPort);
-SAME_SHAPE_AS_SLOT(RelInPortL);
-SAME_SHAPE_AS_SLOT(RelOutPortL);
-SAME_SHAPE_AS_SLOT(RelInPortDWord);
-SAME_SHAPE_AS_SLOT(RelOutPortDWord);

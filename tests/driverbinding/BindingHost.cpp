@@ -10,7 +10,7 @@
 //       Loads TRELWDM.dll the way a system does whose loader rejects the search flags, and reports GetNumCards
 //       and the loaded library's path.
 #include "driverbinding/LLTRELWDM.h"
-#include "driverbinding/SafeLibraryLoad.h"
+#include "platform/SafeLibraryLoad.h"
 
 #include <windows.h>
 
@@ -19,61 +19,22 @@
 
 namespace {
 
-using namespace driverbinding;
-
 struct Slot {
     bool (*isSet)();
     void (*forget)();
 };
 
+// The slots are named as the library's own functions, so they are named with their namespace.
 #define SLOT(entryPoint)                                                                                               \
-    Slot {                                                                                                             \
-        [] { return entryPoint != nullptr; }, [] { entryPoint = nullptr; }                                             \
-    }
-
-const Slot slots[] = {
-    SLOT(GetNumCards),
-    SLOT(QueryCardInfo),
-    SLOT(QueryBARBase),
-    SLOT(WaitForIRQ),
-    SLOT(COSWaitForIRQ),
-    SLOT(WDGHandleIRQ),
-    SLOT(AbortRequest),
-    SLOT(CloseCard),
-    SLOT(WDGInit),
-    SLOT(WDGSetTimeout),
-    SLOT(WDGSetResetDuration),
-    SLOT(WDGPet),
-    SLOT(WDGReadTemp),
-    SLOT(WDGReadStatus),
-    SLOT(WDGStart),
-    SLOT(WDGStop),
-    SLOT(EmergencyReboot),
-    SLOT(InPortB),
-    SLOT(OutPortB),
-    SLOT(InPort),
-    SLOT(OutPort),
-    SLOT(InPortL),
-    SLOT(OutPortL),
-    SLOT(InPortDWord),
-    SLOT(OutPortDWord),
-    SLOT(RelInPortB),
-    SLOT(RelOutPortB),
-    SLOT(RelInPort),
-    SLOT(RelOutPort),
-    SLOT(RelInPortL),
-    SLOT(RelOutPortL),
-    SLOT(RelInPortDWord),
-    SLOT(RelOutPortDWord),
-};
-
+    Slot{[] { return driverbinding::entryPoint != nullptr; }, [] { driverbinding::entryPoint = nullptr; }},
+const Slot slots[] = {TRELWDM_ENTRY_POINTS(SLOT)};
 #undef SLOT
 
 std::string ReportAfterCall() {
-    std::string line = std::string("bound=") + (LibraryBound ? "1" : "0") + " slots=";
+    std::string line = std::string("bound=") + (driverbinding::LibraryBound ? "1" : "0") + " slots=";
     for (const Slot& slot : slots)
         line += slot.isSet() ? '1' : '0';
-    line += " cards=" + (GetNumCards ? std::to_string(GetNumCards()) : std::string("-"));
+    line += " cards=" + (driverbinding::GetNumCards ? std::to_string(driverbinding::GetNumCards()) : std::string("-"));
     return line;
 }
 
@@ -96,13 +57,13 @@ int ReleaseAllReferences() {
 }
 
 int Bind(std::ofstream& report, int argc, char** argv) {
-    BindLibrary();
+    driverbinding::BindLibrary();
     report << ReportAfterCall() << "\n";
     for (const Slot& slot : slots)
         slot.forget();
     if (argc == 5 && !CopyFileA(argv[3], argv[4], FALSE))
         return 3;
-    BindLibrary();
+    driverbinding::BindLibrary();
     report << ReportAfterCall() << "\n";
     report << "module=" << ModulePath(GetModuleHandleA("TRELWDM.dll")) << "\n";
     report << "references=" << ReleaseAllReferences() << "\n";
@@ -120,10 +81,9 @@ HMODULE WINAPI LoaderWithoutSearchFlags(LPCSTR fileName, HANDLE reserved, DWORD 
 }
 
 int Fallback(std::ofstream& report) {
-    HMODULE library = LoadFromProgramOrSystemFolder("TRELWDM.dll", LoaderWithoutSearchFlags);
+    HMODULE library = platform::LoadFromProgramOrSystemFolder("TRELWDM.dll", LoaderWithoutSearchFlags);
     const auto getNumCards =
-        library ? reinterpret_cast<TGetNumCards>(reinterpret_cast<void (*)()>(GetProcAddress(library, "GetNumCards")))
-                : nullptr;
+        library ? platform::LookUpEntry<driverbinding::TGetNumCards>(library, "GetNumCards") : nullptr;
     report << "cards=" << (getNumCards ? std::to_string(getNumCards()) : std::string("-")) << "\n";
     report << "module=" << ModulePath(library) << "\n";
     return 0;

@@ -13,6 +13,8 @@
 namespace {
 
 using BenchWindow = IoBenchTest;
+using board::SignalNameCount;
+using board::SignalsPerDirection;
 
 constexpr COLORREF Lime = RGB(0, 255, 0);
 constexpr COLORREF Red = RGB(255, 0, 0);
@@ -60,6 +62,13 @@ DrawnLamps ReadLamps(TForm1& bench) {
 
 POINT LampCentreOnScreen(vcl::TPanel* lamp) {
     return harness::ClientToScreenPoint(lamp->Handle(), lamp->Width() / 2, lamp->Height() / 2);
+}
+
+TEST(LampColours, SetBitIsLimeClearBitRedAndTheUnknownStateIsNeither) {
+    EXPECT_EQ(LampColor(true), 65280);
+    EXPECT_EQ(LampColor(false), 255);
+    EXPECT_NE(UnknownStateColor, vcl::clLime);
+    EXPECT_NE(UnknownStateColor, vcl::clRed);
 }
 
 TEST_F(BenchWindow, DesignatedBoardNeedsNoDialogAndEveryCallUsesIndexMinusThree) {

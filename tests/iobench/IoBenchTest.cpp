@@ -1,6 +1,7 @@
 #include "IoBenchTest.h"
 
-#include "UsbLibrary.h"
+#include "board/UsbLibrary.h"
+#include "board/UsbLibraryProblem.h"
 
 #include "harness/ScreenCapture.h"
 
@@ -8,8 +9,8 @@
 
 void IoBenchTest::SetUp() {
     // The forms call the library the program binds; here the simulated one beside the test executable.
-    std::optional<TUsbLibraryProblem> problem = BindUsbLibrary();
-    ASSERT_FALSE(problem.has_value()) << UsbLibraryProblemText(*problem);
+    std::optional<platform::LibraryProblem> problem = board::BindUsbLibrary();
+    ASSERT_FALSE(problem.has_value()) << board::UsbLibraryProblemText(*problem, "IoBench");
     DeleteFileA(iniPath_.c_str());
     DeleteNamesKey();
     vcl::Application->OnException = [this](vcl::TObject*, const std::exception& error) {
@@ -80,12 +81,12 @@ COLORREF DrawnColor(vcl::TWinControl* control) {
 }
 
 void DeleteNamesKey() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, SignalNamesRegistryKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, board::SignalNamesRegistryKey);
 }
 
 bool NamesKeyExists() {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, SignalNamesRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, board::SignalNamesRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;

@@ -3,8 +3,9 @@
 #include "SimulatedBoard.h"
 
 #include "DetectUnit.h"
-#include "SignalNames.h"
 #include "Unit1.h"
+
+#include "board/SignalNames.h"
 
 #include "harness/OwnedComponent.h"
 
@@ -27,7 +28,7 @@ protected:
 
     SimulatedBoard board_;
     std::vector<std::string> errors_;
-    const std::string iniPath_ = SignalNamesIniPath();
+    const std::string iniPath_ = board::SignalNamesIniPath();
 };
 
 // Runs the action once from the message loop after a delay, e.g. inside the nested loop of ShowModal. Returns the

@@ -4,7 +4,8 @@
 #include "IoBenchTest.h"
 #include "ShownMessageBox.h"
 #include "SimulatedLibraries.h"
-#include "UsbLibraryProblem.h"
+
+#include "board/UsbLibraryProblem.h"
 
 #include "harness/ProgramProcess.h"
 #include "harness/TempFolder.h"
@@ -81,12 +82,12 @@ protected:
     }
 
     // One error box with the expected text, the fault's exit code after it, and nothing written or called.
-    void ExpectRefused(const Outcome& outcome, const std::string& expectedText, TUsbLibraryFault fault) {
+    void ExpectRefused(const Outcome& outcome, const std::string& expectedText, platform::LibraryFault fault) {
         EXPECT_EQ(outcome.box.Caption, "IoBench");
         EXPECT_EQ(outcome.box.Text, expectedText);
         EXPECT_GT(outcome.box.IconRedShare, 0.2) << "the error icon";
         EXPECT_TRUE(outcome.ended) << "the program ends once its one box is answered";
-        EXPECT_EQ(outcome.exitCode, static_cast<DWORD>(UsbLibraryExitCode(fault)));
+        EXPECT_EQ(outcome.exitCode, static_cast<DWORD>(board::UsbLibraryExitCode(fault)));
         EXPECT_EQ(FilesIn(programFolder_.Path()), programFiles_) << "nothing is written beside the program";
         EXPECT_EQ(FilesIn(currentFolder_.Path()), currentFiles_) << "nothing is written in the current folder";
         EXPECT_FALSE(NamesKeyExists());
@@ -99,9 +100,9 @@ protected:
         currentFiles_ = FilesIn(currentFolder_.Path());
     }
 
-    TUsbLibraryProblem NotInstalled() const {
-        TUsbLibraryProblem problem;
-        problem.Fault = TUsbLibraryFault::ulNotInstalled;
+    platform::LibraryProblem NotInstalled() const {
+        platform::LibraryProblem problem;
+        problem.Fault = platform::LibraryFault::NotInstalled;
         problem.SearchedFolders = {WithoutTrailingSeparator(programFolder_.Path()), SystemFolder()};
         return problem;
     }
@@ -115,7 +116,8 @@ protected:
 TEST_F(LibraryBinding, AbsentLibraryIsNamedWithTheFoldersSearched) {
     NoteFiles();
     Outcome outcome = Run();
-    ExpectRefused(outcome, UsbLibraryProblemText(NotInstalled()), TUsbLibraryFault::ulNotInstalled);
+    ExpectRefused(outcome, board::UsbLibraryProblemText(NotInstalled(), "IoBench"),
+                  platform::LibraryFault::NotInstalled);
     EXPECT_NE(outcome.box.Text.find("TRELUSB.dll"), std::string::npos);
     EXPECT_NE(outcome.box.Text.find(WithoutTrailingSeparator(programFolder_.Path())), std::string::npos);
 }
@@ -123,7 +125,7 @@ TEST_F(LibraryBinding, AbsentLibraryIsNamedWithTheFoldersSearched) {
 TEST_F(LibraryBinding, CopyOnlyInTheCurrentFolderIsNotLoaded) {
     PutLibrary(harness::BesideTestExecutable("TRELUSB.dll"), currentFolder_.Path() + "TRELUSB.dll");
     NoteFiles();
-    ExpectRefused(Run(), UsbLibraryProblemText(NotInstalled()), TUsbLibraryFault::ulNotInstalled);
+    ExpectRefused(Run(), board::UsbLibraryProblemText(NotInstalled(), "IoBench"), platform::LibraryFault::NotInstalled);
 }
 
 TEST_F(LibraryBinding, ThirtyTwoBitLibraryBesideTheSixtyFourBitProgramAsksForThe32BitBuild) {
@@ -134,13 +136,13 @@ TEST_F(LibraryBinding, ThirtyTwoBitLibraryBesideTheSixtyFourBitProgramAsksForThe
     PutLibrary(win32Library, LibraryBesideProgram());
     NoteFiles();
 
-    TUsbLibraryProblem expected;
-    expected.Fault = TUsbLibraryFault::ulOtherBitness;
+    platform::LibraryProblem expected;
+    expected.Fault = platform::LibraryFault::OtherBitness;
     expected.LibraryPath = LibraryBesideProgram();
     expected.ProgramBits = 64;
     expected.LibraryBits = 32;
     Outcome outcome = Run();
-    ExpectRefused(outcome, UsbLibraryProblemText(expected), TUsbLibraryFault::ulOtherBitness);
+    ExpectRefused(outcome, board::UsbLibraryProblemText(expected, "IoBench"), platform::LibraryFault::OtherBitness);
     EXPECT_NE(outcome.box.Text.find("This is the 64-bit IoBench"), std::string::npos);
     EXPECT_NE(outcome.box.Text.find("Use the 32-bit IoBench instead"), std::string::npos);
 }
@@ -152,12 +154,12 @@ TEST_F(LibraryBinding, MissingEntryPointIsNamed) {
         PutLibrary(harness::WindowsPathOfBuildFile(library.Path), LibraryBesideProgram());
         NoteFiles();
 
-        TUsbLibraryProblem expected;
-        expected.Fault = TUsbLibraryFault::ulEntryMissing;
+        platform::LibraryProblem expected;
+        expected.Fault = platform::LibraryFault::EntryMissing;
         expected.LibraryPath = LibraryBesideProgram();
         expected.MissingEntries = {library.MissingEntry};
         Outcome outcome = Run();
-        ExpectRefused(outcome, UsbLibraryProblemText(expected), TUsbLibraryFault::ulEntryMissing);
+        ExpectRefused(outcome, board::UsbLibraryProblemText(expected, "IoBench"), platform::LibraryFault::EntryMissing);
         EXPECT_NE(outcome.box.Text.find(library.MissingEntry), std::string::npos);
     }
 }
@@ -169,7 +171,7 @@ TEST_F(LibraryBinding, FileThatIsNoLibraryIsReportedAsNotLoadable) {
     const std::string opening = "The USB library " + LibraryBesideProgram() + " could not be loaded: ";
     EXPECT_EQ(outcome.box.Text.substr(0, opening.size()), opening);
     EXPECT_NE(outcome.box.Text.find("(error "), std::string::npos);
-    ExpectRefused(outcome, outcome.box.Text, TUsbLibraryFault::ulNotLoadable);
+    ExpectRefused(outcome, outcome.box.Text, platform::LibraryFault::NotLoadable);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ Section IniSection(const std::string& path) {
 // Signal0 to Signal31, empty but for the names given.
 Section ExpectedSection(const std::map<int, std::string>& names) {
     Section section;
-    for (int i = 0; i < SignalNameCount; ++i) {
+    for (int i = 0; i < board::SignalNameCount; ++i) {
         auto found = names.find(i);
         section["Signal" + std::to_string(i)] = found == names.end() ? "" : found->second;
     }
@@ -44,7 +44,7 @@ std::vector<std::string> EditTexts(TForm1& bench) {
 }
 
 std::vector<std::string> Texts(const std::map<int, std::string>& names) {
-    std::vector<std::string> texts(SignalNameCount);
+    std::vector<std::string> texts(board::SignalNameCount);
     for (const auto& [index, name] : names)
         texts[index] = name;
     return texts;
@@ -52,7 +52,8 @@ std::vector<std::string> Texts(const std::map<int, std::string>& names) {
 
 HKEY CreateNamesKey() {
     HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, SignalNamesRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegCreateKeyExA(HKEY_CURRENT_USER, board::SignalNamesRegistryKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                    nullptr);
     return key;
 }
 
@@ -65,7 +66,7 @@ void SetString(HKEY key, const std::string& name, const std::string& value) {
 std::vector<std::string> KeySnapshot() {
     std::vector<std::string> values;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, SignalNamesRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, board::SignalNamesRegistryKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return values;
     for (DWORD i = 0;; ++i) {
         char name[256];
@@ -164,7 +165,7 @@ TEST_F(SignalNames, ExpandableStringsAreNamesToo) {
 }
 
 // Root may write read-only files under Wine; then this case can only be run as an ordinary user, which
-// tests/iobench/run-as-ordinary-user does.
+// tests/board/run-as-ordinary-user does.
 TEST_F(SignalNames, UnwritableIniFileIsReportedAndLeftAsItWas) {
     const std::string stored = "[names]\r\nSignal0=Pump\r\n";
     WriteWholeFile(iniPath_, stored);

@@ -1,0 +1,71 @@
+// The board's 32 signals: their ids, what a read-back of all of them says, and the words for their states.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace board {
+
+// Outputs and inputs each.
+constexpr int SignalsPerDirection = 16;
+
+// DIO_ReadAll's buffer. Byte 0: outputs 0-7, byte 1: outputs 8-15, byte 2: inputs 0-7, byte 3: inputs 8-15, least
+// significant bit first.
+using ReadBackBuffer = std::array<uint8_t, 4>;
+
+enum class Direction { Output, Input };
+
+// One signal: output or input 0 to 15.
+struct SignalId {
+    Direction Kind = Direction::Output;
+    int Number = 0;
+    bool operator==(const SignalId& other) const { return Kind == other.Kind && Number == other.Number; }
+};
+
+// "out0" to "out15", "in0" to "in15".
+std::string SignalIdText(const SignalId& signal);
+
+// The signal of an id as SignalIdText writes it (lower case, no leading zeros), or nothing.
+std::optional<SignalId> ParseSignalId(std::string_view text);
+
+// Where the signal's name is kept among the 32 names: outputs at 0 to 15, inputs at 16 to 31.
+int SignalNameIndex(const SignalId& signal);
+
+// The words of the bench's key for a signal's data bit: an output is "on" (relay or FET energized) at bit 0 and
+// "off" (de-energized) at bit 1; an input is "high" at bit 1 and "low" at bit 0.
+const char* StateWord(Direction kind, bool bit);
+
+// The data bit that a state word means for the direction ("on" is 0, "off" 1, "high" 1, "low" 0), or nothing for a
+// word that the direction does not use.
+std::optional<bool> BitOfStateWord(Direction kind, std::string_view word);
+
+// One read-back of every signal.
+class SignalStates {
+public:
+    SignalStates() = default;
+    explicit SignalStates(const ReadBackBuffer& bytes) : FBytes(bytes) {}
+
+    const ReadBackBuffer& Bytes() const { return FBytes; }
+    // The data bit of a signal; OutputBit(n) and InputBit(n) for output and input n.
+    bool Bit(const SignalId& signal) const;
+    bool OutputBit(int output) const { return Bit({Direction::Output, output}); }
+    bool InputBit(int input) const { return Bit({Direction::Input, input}); }
+    // Bit n for output or input n: bytes 0 and 1, or bytes 2 and 3, lower byte first.
+    uint16_t OutputWord() const;
+    uint16_t InputWord() const;
+    // "on", "off", "high" or "low".
+    const char* StateWord(const SignalId& signal) const;
+    // The four bytes in hexadecimal as read: "01 80 FE 00".
+    std::string Raw() const;
+
+    bool operator==(const SignalStates& other) const { return FBytes == other.FBytes; }
+    bool operator!=(const SignalStates& other) const { return !(*this == other); }
+
+private:
+    ReadBackBuffer FBytes{};
+};
+
+} // namespace board

@@ -1,0 +1,61 @@
+#include "platform/ImageBitness.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+// The DOS header starts with "MZ" and holds at 0x3C the offset of the PE header, which is "PE\0\0" followed by the
+// 16-bit machine; all fields little-endian.
+constexpr size_t DosHeaderSize = 64;
+constexpr size_t PeOffsetField = 0x3C;
+constexpr size_t SignatureAndMachineSize = 6;
+// A PE header further into the file than this is taken for a damaged offset rather than read.
+constexpr uint32_t LargestPeOffset = 1 << 20;
+
+constexpr uint16_t MachineI386 = 0x014C;
+constexpr uint16_t MachineAmd64 = 0x8664;
+
+uint32_t LittleEndian(const std::string& bytes, size_t at, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = size; i-- > 0;)
+        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+} // namespace
+
+int ImageBitsOfHeader(const std::string& bytes) {
+    if (bytes.size() < DosHeaderSize || bytes.compare(0, 2, "MZ") != 0)
+        return 0;
+    const uint32_t peOffset = LittleEndian(bytes, PeOffsetField, 4);
+    if (peOffset > LargestPeOffset || bytes.size() < peOffset + SignatureAndMachineSize ||
+        bytes.compare(peOffset, 4, std::string("PE\0\0", 4)) != 0)
+        return 0;
+    switch (LittleEndian(bytes, peOffset + 4, 2)) {
+    case MachineI386:
+        return 32;
+    case MachineAmd64:
+        return 64;
+    default:
+        return 0;
+    }
+}
+
+int ImageBitsOfFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(DosHeaderSize, '\0');
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        return 0;
+    const uint32_t peOffset = std::min(LittleEndian(bytes, PeOffsetField, 4), LargestPeOffset);
+    const size_t needed = std::max(DosHeaderSize, peOffset + SignatureAndMachineSize);
+    bytes.resize(needed);
+    file.read(bytes.data() + DosHeaderSize, static_cast<std::streamsize>(needed - DosHeaderSize));
+    bytes.resize(DosHeaderSize + static_cast<size_t>(file.gcount()));
+    return ImageBitsOfHeader(bytes);
+}
+
+} // namespace platform
