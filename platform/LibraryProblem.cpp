@@ -2,26 +2,9 @@
 
 #include "platform/ImageBitness.h"
 #include "platform/SystemFolders.h"
+#include "platform/SystemMessage.h"
 
 namespace platform {
-
-namespace {
-
-// The system's own text for an error, without the line end and full stop it comes with.
-std::string SystemMessage(DWORD error) {
-    char* buffer = nullptr;
-    const DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, error, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length ? std::string(buffer, length) : std::string();
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
-        text.pop_back();
-    return text;
-}
-
-} // namespace
 
 std::string SystemErrorText(DWORD error, const std::string& fileName) {
     std::string text = SystemMessage(error);

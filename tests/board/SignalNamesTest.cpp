@@ -1,6 +1,6 @@
 // The 32 signal names as data: read from an INI file, else from the registry key (never written), and written to the
 // INI file, with the system's errors.
-#include "SimulatedBoard.h"
+#include "TestFiles.h"
 
 #include "board/BoardError.h"
 #include "board/SignalNames.h"
@@ -79,26 +79,30 @@ TEST_F(SignalNamesFile, KeysAndThePlaceBesideTheProgram) {
     EXPECT_EQ(board::SignalNamesIniPath(), program.substr(0, program.size() - 4) + ".INI") << program;
 }
 
-TEST_F(SignalNamesFile, AnExistingIniFileIsTheSourceAndMissingKeysAreEmpty) {
-    WriteWholeFile(iniPath_, "[names]\r\nSignal0=Pump\r\nSignal17=Door closed\r\nSignal31=Alarm\r\nOther=x\r\n");
-    HKEY key = CreateNamesKey();
-    SetString(key, "Signal1", "From the registry");
-    RegCloseKey(key);
+struct IniCase {
+    const char* label;
+    std::string content;
+    SignalNameList names;
+};
 
-    SignalNameList names = Marked();
-    board::ReadSignalNames(iniPath_, names);
-    EXPECT_EQ(names, Names({{0, "Pump"}, {17, "Door closed"}, {31, "Alarm"}}));
-}
-
-TEST_F(SignalNamesFile, AnIniFileWithoutTheSectionGivesEmptyNamesAndTheRegistryIsNotRead) {
-    WriteWholeFile(iniPath_, "[other]\r\nSignal0=Elsewhere\r\n");
+TEST_F(SignalNamesFile, AnExistingIniFileIsTheSourceAndMissingKeysOrSectionGiveEmptyNames) {
+    const IniCase cases[] = {
+        {"names and other keys", "[names]\r\nSignal0=Pump\r\nSignal17=Door closed\r\nSignal31=Alarm\r\nOther=x\r\n",
+         Names({{0, "Pump"}, {17, "Door closed"}, {31, "Alarm"}})},
+        {"another section only", "[other]\r\nSignal0=Elsewhere\r\n", Names({})},
+        {"an empty file", "", Names({})},
+    };
     HKEY key = CreateNamesKey();
     SetString(key, "Signal0", "From the registry");
+    SetString(key, "Signal1", "From the registry");
     RegCloseKey(key);
-
-    SignalNameList names = Marked();
-    board::ReadSignalNames(iniPath_, names);
-    EXPECT_EQ(names, Names({}));
+    for (const IniCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteWholeFile(iniPath_, c.content);
+        SignalNameList names = Marked();
+        board::ReadSignalNames(iniPath_, names);
+        EXPECT_EQ(names, c.names) << "the registry is not read";
+    }
 }
 
 TEST_F(SignalNamesFile, WithoutAnIniFileTheRegistryIsTheSourceReadOnly) {
@@ -203,12 +207,8 @@ TEST_F(SignalNamesFile, AFileThatCannotBeCreatedIsReported) {
 TEST_F(SignalNamesFile, UnwritableIniIsReportedAndLeftAsItWas) {
     const std::string stored = "[names]\r\nSignal0=Pump\r\n";
     WriteWholeFile(iniPath_, stored);
-    SetFileAttributesA(iniPath_.c_str(), FILE_ATTRIBUTE_READONLY);
-    HANDLE probe = CreateFileA(iniPath_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
+    if (!MakeUnwritable(iniPath_))
         GTEST_SKIP() << "this user may write read-only files";
-    }
 
     try {
         board::WriteNamesToIni(iniPath_, Names({{0, "Renamed"}}));

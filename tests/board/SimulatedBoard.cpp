@@ -1,25 +1,15 @@
 #include "SimulatedBoard.h"
 
+#include "TestFiles.h"
+
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
 const char* const CallLogName = "calls.log";
-
 } // namespace
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteWholeFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
 
 SimulatedBoard::SimulatedBoard() : folder_("iob"), configPath_(folder_.Path() + "board.sim") {
     SetEnvironmentVariableA("TRELUSB_SIM", configPath_.c_str());

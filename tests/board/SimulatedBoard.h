@@ -30,6 +30,3 @@ private:
     harness::TempFolder folder_;
     std::string configPath_;
 };
-
-std::string ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& content);

@@ -45,74 +45,69 @@ LibraryProblem NotLoadable(std::string systemError) {
 
 struct TextCase {
     const char* label;
+    const char* program;
     LibraryProblem problem;
     std::string expected;
 };
 
+// The texts name the program they are given wherever they name a program; IoBench's are fixed to the letter.
 TEST(UsbLibraryProblem, EachCaseSaysWhatIsWrongAndWhatToDo) {
     const TextCase cases[] = {
-        {"not installed", NotInstalled({"C:\\Program Files\\IoBench", "C:\\Windows\\system32"}),
+        {"not installed", "IoBench", NotInstalled({"C:\\Program Files\\IoBench", "C:\\Windows\\system32"}),
          "IoBench needs the board's USB library TRELUSB.dll, which is not installed.\n\n"
          "It was looked for in:\n"
          "C:\\Program Files\\IoBench\n"
          "C:\\Windows\\system32\n\n"
          "Install the board's software, then start IoBench again."},
-        {"32-bit library for the 64-bit program", OtherBitness(64, 32),
+        {"32-bit library for the 64-bit program", "IoBench", OtherBitness(64, 32),
          "The USB library C:\\Bench\\TRELUSB.dll is a 32-bit library. This is the 64-bit IoBench, which cannot use "
          "it.\n\n"
          "Use the 32-bit IoBench instead, or install the 64-bit TRELUSB.dll."},
-        {"64-bit library for the 32-bit program", OtherBitness(32, 64),
+        {"64-bit library for the 32-bit program", "IoBench", OtherBitness(32, 64),
          "The USB library C:\\Bench\\TRELUSB.dll is a 64-bit library. This is the 32-bit IoBench, which cannot use "
          "it.\n\n"
          "Use the 64-bit IoBench instead, or install the 32-bit TRELUSB.dll."},
-        {"one entry missing", EntryMissing({"DIO_Write1"}),
+        {"one entry missing", "IoBench", EntryMissing({"DIO_Write1"}),
          "The USB library C:\\Windows\\system32\\TRELUSB.dll lacks the function DIO_Write1, which IoBench needs. It "
          "may be an older or a different library of the same name.\n\n"
          "Install the board's current software, then start IoBench again."},
-        {"two entries missing", EntryMissing({"DIO_ReadAll", "DIO_Write1"}),
+        {"two entries missing", "IoBench", EntryMissing({"DIO_ReadAll", "DIO_Write1"}),
          "The USB library C:\\Windows\\system32\\TRELUSB.dll lacks the functions DIO_ReadAll and DIO_Write1, which "
          "IoBench needs. It may be an older or a different library of the same name.\n\n"
          "Install the board's current software, then start IoBench again."},
-        {"every entry missing", EntryMissing({"GetDevices", "QueryDeviceInfo", "DIO_ReadAll", "DIO_Write1"}),
+        {"every entry missing", "IoBench", EntryMissing({"GetDevices", "QueryDeviceInfo", "DIO_ReadAll", "DIO_Write1"}),
          "The USB library C:\\Windows\\system32\\TRELUSB.dll lacks the functions GetDevices, QueryDeviceInfo, "
          "DIO_ReadAll and DIO_Write1, which IoBench needs. It may be an older or a different library of the same "
          "name.\n\n"
          "Install the board's current software, then start IoBench again."},
-        {"not loadable", NotLoadable("Bad EXE format for TRELUSB.dll (error 193)"),
+        {"not loadable", "IoBench", NotLoadable("Bad EXE format for TRELUSB.dll (error 193)"),
          "The USB library C:\\Bench\\TRELUSB.dll could not be loaded: Bad EXE format for TRELUSB.dll (error 193). "
          "It may be damaged, or a library it needs may be missing.\n\n"
          "Install the board's software again, then start IoBench again."},
-        {"not loadable, no reason given", NotLoadable(""),
+        {"not loadable, no reason given", "IoBench", NotLoadable(""),
          "The USB library C:\\Bench\\TRELUSB.dll could not be loaded. It may be damaged, or a library it needs may "
          "be missing.\n\n"
          "Install the board's software again, then start IoBench again."},
-    };
-    for (const TextCase& c : cases)
-        EXPECT_EQ(board::UsbLibraryProblemText(c.problem, "IoBench"), c.expected) << c.label;
-}
-
-TEST(UsbLibraryProblem, EveryTextNamesTheProgramItIsGivenWhereverItNamesAProgram) {
-    const TextCase cases[] = {
-        {"not installed", NotInstalled({"C:\\Tools"}),
+        {"not installed, for another program", "kio", NotInstalled({"C:\\Tools"}),
          "kio needs the board's USB library TRELUSB.dll, which is not installed.\n\n"
          "It was looked for in:\n"
          "C:\\Tools\n\n"
          "Install the board's software, then start kio again."},
-        {"other bitness", OtherBitness(64, 32),
+        {"other bitness, for another program", "kio", OtherBitness(64, 32),
          "The USB library C:\\Bench\\TRELUSB.dll is a 32-bit library. This is the 64-bit kio, which cannot use "
          "it.\n\n"
          "Use the 32-bit kio instead, or install the 64-bit TRELUSB.dll."},
-        {"entry missing", EntryMissing({"DIO_Write1"}),
+        {"entry missing, for another program", "kio", EntryMissing({"DIO_Write1"}),
          "The USB library C:\\Windows\\system32\\TRELUSB.dll lacks the function DIO_Write1, which kio needs. It "
          "may be an older or a different library of the same name.\n\n"
          "Install the board's current software, then start kio again."},
-        {"not loadable", NotLoadable(""),
+        {"not loadable, for another program", "kio", NotLoadable(""),
          "The USB library C:\\Bench\\TRELUSB.dll could not be loaded. It may be damaged, or a library it needs may "
          "be missing.\n\n"
          "Install the board's software again, then start kio again."},
     };
     for (const TextCase& c : cases)
-        EXPECT_EQ(board::UsbLibraryProblemText(c.problem, "kio"), c.expected) << c.label;
+        EXPECT_EQ(board::UsbLibraryProblemText(c.problem, c.program), c.expected) << c.label;
 }
 
 TEST(UsbLibraryProblem, EveryFaultEndsTheProgramWithAnExitCodeOfItsOwn) {

@@ -1,5 +1,6 @@
 // Binding TRELUSB.dll: once bound the four calls of TRELUSB.h reach the library; before, each raises an error.
 #include "SimulatedBoard.h"
+#include "TestFiles.h"
 
 #include "board/BoardError.h"
 #include "board/UsbLibrary.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SimulatedBoard.h"
+#include "TestFiles.h"
 
 #include "DetectUnit.h"
 #include "Unit1.h"

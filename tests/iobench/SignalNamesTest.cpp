@@ -169,12 +169,8 @@ TEST_F(SignalNames, ExpandableStringsAreNamesToo) {
 TEST_F(SignalNames, UnwritableIniFileIsReportedAndLeftAsItWas) {
     const std::string stored = "[names]\r\nSignal0=Pump\r\n";
     WriteWholeFile(iniPath_, stored);
-    SetFileAttributesA(iniPath_.c_str(), FILE_ATTRIBUTE_READONLY);
-    HANDLE probe = CreateFileA(iniPath_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (probe != INVALID_HANDLE_VALUE) {
-        CloseHandle(probe);
+    if (!MakeUnwritable(iniPath_))
         GTEST_SKIP() << "this user may write read-only files";
-    }
 
     harness::Owned<TForm1> bench = CreateBench();
     bench->Show();
