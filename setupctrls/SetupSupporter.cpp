@@ -5,6 +5,7 @@
 #include "driverbinding/LLTRELWDM.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Guards.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
 
@@ -64,14 +65,8 @@ bool TSetupSupporter::TimerWndProc(TMessage& message) {
 }
 
 void TSetupSupporter::ReportTickError(const std::exception& error) {
-    FReportingTickError = true;
-    try {
-        Application->HandleException(this, error);
-    } catch (...) {
-        FReportingTickError = false;
-        throw;
-    }
-    FReportingTickError = false;
+    TFlagRestorer reporting(FReportingTickError, true);
+    Application->HandleException(this, error);
 }
 
 void TSetupSupporter::TimerTick() {
