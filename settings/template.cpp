@@ -169,7 +169,7 @@ void TMainForm::CreatePowerPanelControls() {
     BusPowerRadio->SetBounds(16, 96, 121, 17);
     BusPowerRadio->SetCaption("USB Powered");
     BusPowerRadio->SetChecked(true);
-    BusPowerRadio->TabStop = true;
+    BusPowerRadio->SetTabStop(true);
     BusPowerRadio->SetTabOrder(0);
     BusPowerRadio->OnClick = [this](TObject* sender) { BusPowerRadioClick(sender); };
 }

@@ -9,15 +9,22 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
     ExcludeStyle(csCaptureMouse | csClickEvents);
     SetBoundsFields(0, 0, 75, 25);
     SetColor(clBtnFace);
-    TabStop = true;
+    SetTabStop(true);
 }
 
 void TButton::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     params.WinClassName = "BUTTON";
     params.SubclassSystemClass = true;
-    params.Style |= Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    FShownAsDefault = Default;
+    params.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::SetDefault(bool value) {
+    if (value == FDefault)
+        return;
+    FDefault = value;
+    if (FHandle)
+        SendMessageA(FHandle, BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 void TButton::Click() {
@@ -32,20 +39,16 @@ bool TButton::TakesDialogKey(WPARAM key) {
     if (!IsShowing() || !Enabled())
         return false;
     if (key == VK_ESCAPE)
-        return Cancel;
+        return FCancel;
     if (key != VK_RETURN)
         return false;
     if (Focused())
         return true;
     // A focused button takes Enter in place of the default one.
-    return Default && !dynamic_cast<TButton*>(FindControl(GetFocus()));
+    return FDefault && !dynamic_cast<TButton*>(FindControl(GetFocus()));
 }
 
 void TButton::WndProc(TMessage& message) {
-    if (FHandle && Default != FShownAsDefault) {
-        FShownAsDefault = Default;
-        SendMessageA(FHandle, BM_SETSTYLE, Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-    }
     switch (message.Msg) {
     case CN_COMMAND:
         if (HIWORD(message.WParam) == BN_CLICKED)

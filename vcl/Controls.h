@@ -237,7 +237,9 @@ public:
 
     int TabOrder() const;
     void SetTabOrder(int order);
-    bool TabStop = false;
+    // Whether Tab stops at the control.
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value);
 
     void SetBounds(int left, int top, int width, int height) override;
     TRect ClientRect() const override;
@@ -256,6 +258,9 @@ protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();
     virtual void CreateHandle();
+    // Makes the window anew, for a setting that a window takes only when it is made. Its text, lines and children
+    // come along (each keeps what outlives its window); a control that shows gets its new window at once.
+    void RecreateWnd();
     // Called when the window has been created (font, text and children applied) for controls to set it up.
     virtual void HandleCreated() {}
     void DefaultHandler(TMessage& message) override;
@@ -294,6 +299,7 @@ private:
     TColor FBrushColor = clNone;
     bool FCustomPaint = true;
     bool FAligning = false;
+    bool FTabStop = false;
 
     friend class TControl;
 };

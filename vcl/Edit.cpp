@@ -8,7 +8,7 @@ namespace vcl {
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
     SetCustomPaint(false);
     ExcludeStyle(csCaptureMouse);
-    TabStop = true;
+    SetTabStop(true);
 }
 
 void TCustomEdit::CreateParams(TCreateParams& params) {

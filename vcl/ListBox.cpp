@@ -96,7 +96,7 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner), FItems(std::make_uni
     SetCustomPaint(false);
     ExcludeStyle(csCaptureMouse | csClickEvents);
     SetBoundsFields(0, 0, 121, 97);
-    TabStop = true;
+    SetTabStop(true);
 }
 
 TListBox::~TListBox() = default;

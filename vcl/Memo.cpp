@@ -50,45 +50,58 @@ TMemo::TMemo(TComponent* owner) : TCustomEdit(owner), FLines(std::make_unique<TL
 
 TMemo::~TMemo() = default;
 
+namespace {
+bool HasHorizontal(TScrollStyle bars) {
+    return bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth;
+}
+bool HasVertical(TScrollStyle bars) {
+    return bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth;
+}
+} // namespace
+
 void TMemo::CreateParams(TCreateParams& params) {
     TCustomEdit::CreateParams(params);
     params.Style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
-    if (ReadOnly)
+    if (FReadOnly)
         params.Style |= ES_READONLY;
-    bool horizontal = ScrollBars == TScrollStyle::ssHorizontal || ScrollBars == TScrollStyle::ssBoth;
-    bool vertical = ScrollBars == TScrollStyle::ssVertical || ScrollBars == TScrollStyle::ssBoth;
-    if (horizontal)
+    if (HasHorizontal(FScrollBars))
         params.Style |= WS_HSCROLL;
-    if (vertical)
+    if (HasVertical(FScrollBars))
         params.Style |= WS_VSCROLL;
-    if (!WordWrap || horizontal)
+    if (!FWordWrap || HasHorizontal(FScrollBars))
         params.Style |= ES_AUTOHSCROLL;
-    FShownReadOnly = ReadOnly;
-    FShownScrollBars = ScrollBars;
 }
 
-void TMemo::ApplyOptions() {
-    if (ReadOnly != FShownReadOnly) {
-        FShownReadOnly = ReadOnly;
-        SendMessageA(FHandle, EM_SETREADONLY, ReadOnly, 0);
-    }
-    if (ScrollBars != FShownScrollBars) {
-        FShownScrollBars = ScrollBars;
-        LONG_PTR style = GetWindowLongPtrA(FHandle, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_HSCROLL | WS_VSCROLL);
-        if (ScrollBars == TScrollStyle::ssHorizontal || ScrollBars == TScrollStyle::ssBoth)
-            style |= WS_HSCROLL;
-        if (ScrollBars == TScrollStyle::ssVertical || ScrollBars == TScrollStyle::ssBoth)
-            style |= WS_VSCROLL;
-        SetWindowLongPtrA(FHandle, GWL_STYLE, style);
-        SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
+void TMemo::SetReadOnly(bool value) {
+    if (value == FReadOnly)
+        return;
+    FReadOnly = value;
+    if (FHandle)
+        SendMessageA(FHandle, EM_SETREADONLY, value, 0);
 }
 
-void TMemo::WndProc(TMessage& message) {
-    if (FHandle && (ReadOnly != FShownReadOnly || ScrollBars != FShownScrollBars))
-        ApplyOptions();
-    TCustomEdit::WndProc(message);
+void TMemo::SetScrollBars(TScrollStyle value) {
+    if (value == FScrollBars)
+        return;
+    FScrollBars = value;
+    if (!FHandle)
+        return;
+    LONG_PTR style = GetWindowLongPtrA(FHandle, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_HSCROLL | WS_VSCROLL);
+    if (HasHorizontal(value))
+        style |= WS_HSCROLL;
+    if (HasVertical(value))
+        style |= WS_VSCROLL;
+    SetWindowLongPtrA(FHandle, GWL_STYLE, style);
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TMemo::SetWordWrap(bool value) {
+    if (value == FWordWrap)
+        return;
+    FWordWrap = value;
+    // The system's edit takes its wrapping only when it is made.
+    RecreateWnd();
 }
 
 } // namespace vcl

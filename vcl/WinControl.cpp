@@ -55,7 +55,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
         params.Style |= WS_VISIBLE;
     if (!Enabled())
         params.Style |= WS_DISABLED;
-    if (TabStop)
+    if (FTabStop)
         params.Style |= WS_TABSTOP;
     params.X = FLeft;
     params.Y = FTop;
@@ -102,6 +102,16 @@ void TWinControl::CreateWnd() {
     CreateChildHandles();
     Realign();
     HandleCreated();
+}
+
+void TWinControl::RecreateWnd() {
+    if (!FHandle)
+        return;
+    DestroyHandle();
+    if (FParent && FParent->FHandle && Visible()) {
+        HandleNeeded();
+        FParent->OrderChildWindows();
+    }
 }
 
 void TWinControl::CreateChildHandles() {
@@ -365,6 +375,16 @@ void TWinControl::SetTabOrder(int order) {
     list.insert(list.begin() + order, this);
     if (FParent->FHandle)
         FParent->CreateChildHandles();
+}
+
+void TWinControl::SetTabStop(bool value) {
+    if (value == FTabStop)
+        return;
+    FTabStop = value;
+    if (!FHandle)
+        return;
+    LONG_PTR style = GetWindowLongPtrA(FHandle, GWL_STYLE);
+    SetWindowLongPtrA(FHandle, GWL_STYLE, value ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
