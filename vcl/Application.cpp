@@ -2,8 +2,13 @@
 #include "Forms.h"
 
 #include "SysUtils.h"
+#include "Trace.h"
 
 namespace vcl {
+
+namespace {
+const TTraceUnit ApplicationTrace("application");
+}
 
 TApplication::TApplication() : TComponent(nullptr) {
     ApplicationHandleException = [](const std::exception& error) { Application->HandleException(error); };
@@ -93,6 +98,7 @@ void TApplication::Idle() {
 void TApplication::Terminate() {
     if (FTerminated)
         return;
+    ApplicationTrace([] { return std::string("terminated"); });
     FTerminated = true;
     // Wakes the loop; a quit message would also end the message boxes shown while the program closes.
     PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
@@ -103,6 +109,7 @@ void TApplication::HandleException(const std::exception& error) {
 }
 
 void TApplication::HandleException(TObject* sender, const std::exception& error) {
+    ApplicationTrace([&] { return "error from " + TraceName(sender) + ": " + error.what(); });
     if (OnException)
         OnException(sender, error);
     else

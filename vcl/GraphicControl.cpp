@@ -2,8 +2,13 @@
 #include "Controls.h"
 
 #include "Guards.h"
+#include "Trace.h"
 
 namespace vcl {
+
+namespace {
+const TTraceUnit PaintTrace("paint");
+}
 
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
@@ -31,6 +36,7 @@ bool TGraphicControl::PaintOpaqueNow() {
     TWindowDC dc(FParent->Handle());
     if (!dc)
         return false;
+    PaintTrace([&] { return TraceName(this) + " paints straight onto " + TraceName(FParent); });
     SetViewportOrgEx(dc.Get(), FLeft, FTop, nullptr);
     IntersectClipRect(dc.Get(), 0, 0, FWidth, FHeight);
     PaintTo(dc.Get());

@@ -1,6 +1,8 @@
 // The pointer tracker: which control is under the pointer, and which holds the capture.
 #include "Controls.h"
 
+#include "Trace.h"
+
 namespace vcl {
 
 TPointerTracker& PointerTracker() {
@@ -9,6 +11,8 @@ TPointerTracker& PointerTracker() {
 }
 
 namespace {
+const TTraceUnit PointerTrace("pointer");
+
 // A window of this process that belongs to one of our controls; another program's windows may carry a property of
 // the same name whose value means nothing here.
 TWinControl* OwnControlAt(POINT screenPoint) {
@@ -35,6 +39,7 @@ void TPointerTracker::Update() {
         return;
     TControl* old = FMouseControl;
     FMouseControl = target;
+    PointerTrace([&] { return "from " + TraceName(old) + " to " + TraceName(target); });
     if (old)
         old->Perform(CM_MOUSELEAVE, 0, 0);
     // The leave handling may have changed what is under the pointer; send enter only if it still holds.

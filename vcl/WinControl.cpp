@@ -4,6 +4,7 @@
 
 #include "Guards.h"
 #include "SysUtils.h"
+#include "Trace.h"
 
 #include <algorithm>
 
@@ -11,7 +12,8 @@ namespace vcl {
 
 namespace {
 const char* const ObjectProperty = "VclControl";
-}
+const TTraceUnit MessageTrace("messages");
+} // namespace
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
@@ -196,6 +198,10 @@ bool TWinControl::RouteMouseToChild(TMessage& message) {
         return false;
     TMessage forwarded = message;
     forwarded.LParam = PointToLParam(TPoint{message.XPos() - target->FLeft, message.YPos() - target->FTop});
+    MessageTrace([&] {
+        return "pointer message 0x" + IntToHex(message.Msg, 4) + " at " + IntToStr(forwarded.XPos()) + ", " +
+               IntToStr(forwarded.YPos()) + " to " + TraceName(target);
+    });
     target->WndProc(forwarded);
     message.Result = forwarded.Result;
     return true;
@@ -264,6 +270,9 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_COMMAND:
         if (message.LParam) {
             if (TWinControl* child = FindControl(reinterpret_cast<HWND>(message.LParam))) {
+                MessageTrace([&] {
+                    return "notification 0x" + IntToHex(HIWORD(message.WParam), 4) + " back to " + TraceName(child);
+                });
                 message.Result = child->Perform(CN_COMMAND, message.WParam, message.LParam);
                 return;
             }

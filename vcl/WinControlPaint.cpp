@@ -4,15 +4,24 @@
 
 #include "Guards.h"
 #include "SysUtils.h"
+#include "Trace.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace vcl {
 
+namespace {
+const TTraceUnit PaintTrace("paint");
+}
+
 void TWinControl::WMPaint(TMessage& message) {
     TPaintDC screen(FHandle);
     const RECT& region = screen.Region();
+    PaintTrace([&] {
+        return TraceName(this) + " paints (" + IntToStr(region.left) + ", " + IntToStr(region.top) + ")-(" +
+               IntToStr(region.right) + ", " + IntToStr(region.bottom) + ")";
+    });
     const int width = std::max<int>(region.right - region.left, 1);
     const int height = std::max<int>(region.bottom - region.top, 1);
     // One back buffer per paint pass, as large as the region to paint and copied to the screen once at the end. Its
