@@ -258,6 +258,9 @@ protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();
     virtual void CreateHandle();
+    // Changes style bits of the window, if there is one: the bits in mask become those of bits. The frame is drawn
+    // anew, for scroll bars and borders.
+    void ChangeWindowStyle(LONG_PTR mask, LONG_PTR bits);
     // Makes the window anew, for a setting that a window takes only when it is made. Its text, lines and children
     // come along (each keeps what outlives its window); a control that shows gets its new window at once.
     void RecreateWnd();

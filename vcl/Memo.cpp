@@ -84,16 +84,8 @@ void TMemo::SetScrollBars(TScrollStyle value) {
     if (value == FScrollBars)
         return;
     FScrollBars = value;
-    if (!FHandle)
-        return;
-    LONG_PTR style = GetWindowLongPtrA(FHandle, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_HSCROLL | WS_VSCROLL);
-    if (HasHorizontal(value))
-        style |= WS_HSCROLL;
-    if (HasVertical(value))
-        style |= WS_VSCROLL;
-    SetWindowLongPtrA(FHandle, GWL_STYLE, style);
-    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ChangeWindowStyle(WS_HSCROLL | WS_VSCROLL,
+                      (HasHorizontal(value) ? WS_HSCROLL : 0) | (HasVertical(value) ? WS_VSCROLL : 0));
 }
 
 void TMemo::SetWordWrap(bool value) {

@@ -390,10 +390,19 @@ void TWinControl::SetTabStop(bool value) {
     if (value == FTabStop)
         return;
     FTabStop = value;
+    ChangeWindowStyle(WS_TABSTOP, value ? WS_TABSTOP : 0);
+}
+
+void TWinControl::ChangeWindowStyle(LONG_PTR mask, LONG_PTR bits) {
     if (!FHandle)
         return;
-    LONG_PTR style = GetWindowLongPtrA(FHandle, GWL_STYLE);
-    SetWindowLongPtrA(FHandle, GWL_STYLE, value ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    const LONG_PTR style = GetWindowLongPtrA(FHandle, GWL_STYLE);
+    const LONG_PTR changed = (style & ~mask) | (bits & mask);
+    if (changed == style)
+        return;
+    SetWindowLongPtrA(FHandle, GWL_STYLE, changed);
+    SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {

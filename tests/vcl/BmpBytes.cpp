@@ -2,6 +2,20 @@
 
 namespace bmptest {
 
+const std::vector<BmpShape>& ValidBmpShapes() {
+    static const std::vector<BmpShape> shapes{
+        {"24-bit bottom-up, padded rows", 3, 2, 24, false},
+        {"24-bit top-down, padded rows", 3, 2, 24, true},
+        {"32-bit bottom-up, fourth byte kept", 3, 2, 32, false},
+        {"32-bit top-down", 2, 3, 32, true},
+        {"one pixel", 1, 1, 24, false},
+        {"the polarity drawing's size", 112, 48, 24, false},
+        {"the widest row taken", 32768, 1, 24, false},
+        {"the tallest column taken", 1, 32768, 32, true},
+    };
+    return shapes;
+}
+
 void Put16(Bytes& file, size_t at, uint16_t value) {
     file[at] = static_cast<unsigned char>(value);
     file[at + 1] = static_cast<unsigned char>(value >> 8);

@@ -14,6 +14,14 @@ using Bytes = std::vector<unsigned char>;
 Bytes MakeBmp(int width, int height, int bitsPerPixel, bool topDown,
               const std::function<uint32_t(int x, int y)>& pixelAt);
 
+// The kinds of valid file the component layer reads: depth, row order, row padding, sizes up to the largest taken.
+struct BmpShape {
+    const char* name;
+    int width, height, bits;
+    bool topDown;
+};
+const std::vector<BmpShape>& ValidBmpShapes();
+
 void Put16(Bytes& file, size_t at, uint16_t value);
 void Put32(Bytes& file, size_t at, uint32_t value);
 

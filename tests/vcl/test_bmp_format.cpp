@@ -31,21 +31,7 @@ uint32_t Kept(uint32_t pixel, int bitsPerPixel) {
 }
 
 TEST(BmpFormat, DecodesUncompressedFilesTopRowFirst) {
-    const struct {
-        const char* name;
-        int width, height, bits;
-        bool topDown;
-    } cases[] = {
-        {"24-bit bottom-up, padded rows", 3, 2, 24, false},
-        {"24-bit top-down, padded rows", 3, 2, 24, true},
-        {"32-bit bottom-up, fourth byte kept", 3, 2, 32, false},
-        {"32-bit top-down", 2, 3, 32, true},
-        {"one pixel", 1, 1, 24, false},
-        {"the polarity drawing's size", 112, 48, 24, false},
-        {"the widest row accepted", MaxBmpSide, 1, 24, false},
-        {"the tallest column accepted", 1, MaxBmpSide, 32, true},
-    };
-    for (const auto& c : cases) {
+    for (const bmptest::BmpShape& c : bmptest::ValidBmpShapes()) {
         SCOPED_TRACE(c.name);
         const Bytes file = MakeBmp(c.width, c.height, c.bits, c.topDown, PixelAt);
         const TBmpImage image = DecodeBmp(file.data(), file.size());

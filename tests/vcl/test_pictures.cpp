@@ -347,18 +347,7 @@ TEST(Bitmap, DrawIntoAnotherBitmapClipsAtNegativeCoordinates) {
 }
 
 TEST(Bitmap, LoadsUncompressedBmpFiles) {
-    const struct {
-        const char* name;
-        int width, height, bits;
-        bool topDown;
-    } cases[] = {
-        {"24-bit bottom-up, padded rows", 3, 2, 24, false},
-        {"24-bit top-down, padded rows", 3, 2, 24, true},
-        {"32-bit bottom-up", 3, 2, 32, false},
-        {"32-bit top-down", 2, 3, 32, true},
-        {"polarity drawing size", 112, 48, 24, false},
-    };
-    for (const auto& c : cases) {
+    for (const bmptest::BmpShape& c : bmptest::ValidBmpShapes()) {
         SCOPED_TRACE(c.name);
         const Bytes file = MakeBmp(c.width, c.height, c.bits, c.topDown);
         TBitmap bitmap(1, 1);
