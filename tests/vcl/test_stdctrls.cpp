@@ -494,36 +494,22 @@ TEST_F(StdCtrlsTest, CreationSettingsReachTheWindowBeforeAndAfterItIsMade) {
     };
     auto style = [](HWND window) { return GetWindowLongA(window, GWL_STYLE); };
     auto text = [](HWND window) { return WindowTextOf(window); };
+    // A new control with this text.
+    auto withText = [](auto* control, const char* content) {
+        control->SetText(content);
+        return static_cast<TWinControl*>(control);
+    };
     const Case cases[] = {
-        {"edit without a tab stop",
-         [](TComponent* owner) {
-             auto* edit = new TEdit(owner);
-             edit->SetText("name");
-             return edit;
-         },
+        {"edit without a tab stop", [&](TComponent* owner) { return withText(new TEdit(owner), "name"); },
          [](TWinControl& c) { c.SetTabStop(false); }, [&](HWND w) { return !(style(w) & WS_TABSTOP); }, text},
-        {"default button",
-         [](TComponent* owner) {
-             auto* button = new TButton(owner);
-             button->SetCaption("OK");
-             return button;
-         },
+        {"default button", [&](TComponent* owner) { return withText(new TButton(owner), "OK"); },
          [](TWinControl& c) { static_cast<TButton&>(c).SetDefault(true); },
          [&](HWND w) { return (style(w) & 0x0F) == BS_DEFPUSHBUTTON; }, text},
-        {"read-only memo",
-         [](TComponent* owner) {
-             auto* memo = new TMemo(owner);
-             memo->SetText("line one");
-             return memo;
-         },
+        {"read-only memo", [&](TComponent* owner) { return withText(new TMemo(owner), "line one"); },
          [](TWinControl& c) { static_cast<TMemo&>(c).SetReadOnly(true); },
          [&](HWND w) { return (style(w) & ES_READONLY) != 0; }, text},
         {"memo without word wrap",
-         [](TComponent* owner) {
-             auto* memo = new TMemo(owner);
-             memo->SetText("line one\r\nline two");
-             return memo;
-         },
+         [&](TComponent* owner) { return withText(new TMemo(owner), "line one\r\nline two"); },
          [](TWinControl& c) { static_cast<TMemo&>(c).SetWordWrap(false); },
          [&](HWND w) { return (style(w) & ES_AUTOHSCROLL) != 0; }, text},
         {"status bar without a size grip",
