@@ -1,7 +1,6 @@
 // The behaviour of the four library calls over a configuration and the latched outputs, without any
 // file access, so each rule can be checked on its own.
-#ifndef BOARDSIM_SIMBOARD_H
-#define BOARDSIM_SIMBOARD_H
+#pragma once
 
 #include "SimConfig.h"
 #include "SimState.h"
@@ -37,5 +36,3 @@ int32_t simReadAll(const SimConfig& config, const OutputWords& outputs, int32_t 
 int32_t simWrite1(const SimConfig& config, OutputWords& outputs, int32_t index, int32_t output, int32_t value);
 
 } // namespace boardsim
-
-#endif

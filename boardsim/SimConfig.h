@@ -1,7 +1,6 @@
 // What the simulated board looks like: its devices and their fault modes, read from a small text file
 // (format in README.md).
-#ifndef BOARDSIM_SIMCONFIG_H
-#define BOARDSIM_SIMCONFIG_H
+#pragma once
 
 #include <array>
 #include <cstdint>
@@ -48,5 +47,3 @@ SimConfig defaultSimConfig();
 SimConfig parseSimConfig(std::string_view text);
 
 } // namespace boardsim
-
-#endif

@@ -1,6 +1,5 @@
 // Where the simulated board's files are, and reading and replacing them.
-#ifndef BOARDSIM_SIMFILES_H
-#define BOARDSIM_SIMFILES_H
+#pragma once
 
 #include <optional>
 #include <string>
@@ -27,5 +26,3 @@ bool replaceFile(const std::string& path, const std::string& content);
 void appendLine(const std::string& path, const std::string& line);
 
 } // namespace boardsim
-
-#endif

@@ -1,7 +1,6 @@
 // The latched outputs of every device, kept in a small text file so that other processes (a user, a
 // test) can see what a program switched. One line per device: "outputs <index> 0x<word>".
-#ifndef BOARDSIM_SIMSTATE_H
-#define BOARDSIM_SIMSTATE_H
+#pragma once
 
 #include "SimConfig.h"
 
@@ -24,5 +23,3 @@ OutputWords parseStateText(std::string_view text);
 std::string formatStateText(const OutputWords& outputs, const SimConfig& config);
 
 } // namespace boardsim
-
-#endif

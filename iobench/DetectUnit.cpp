@@ -63,7 +63,7 @@ void TDetectForm::CreateComponents() {
     StatusMemo->SetParent(this);
     StatusMemo->SetBounds(0, 112, 321, 57);
     StatusMemo->SetAlign(TAlign::alBottom);
-    StatusMemo->ScrollBars = TScrollStyle::ssVertical;
+    StatusMemo->SetScrollBars(TScrollStyle::ssVertical);
     StatusMemo->SetTabOrder(2);
 }
 

@@ -5,6 +5,7 @@
 #include "board/DeviceScan.h"
 #include "board/SignalIo.h"
 
+#include "vcl/Guards.h"
 #include "vcl/SysUtils.h"
 
 using namespace vcl;
@@ -197,17 +198,10 @@ void TForm1::FormCreate(TObject*) {
 }
 
 bool TForm1::ChooseDevice() {
-    auto* dialog = new TDetectForm(this);
-    TModalResult result = mrCancel;
-    try {
-        result = dialog->ShowModal();
-    } catch (...) {
-        dialog->Free();
-        throw;
-    }
+    TOwned<TDetectForm> dialog(new TDetectForm(this));
+    const TModalResult result = dialog->ShowModal();
     if (result == mrOk)
         DeviceIndex = dialog->SelectedDevice;
-    dialog->Free();
     return result == mrOk;
 }
 

@@ -1,7 +1,10 @@
 #include "template.h"
 
 #include "BoardPhoto.h"
+#include "GuideCircles.h"
 #include "PolarityDrawing.h"
+
+#include "vcl/SysUtils.h"
 
 using namespace vcl;
 using namespace setupctrls;
@@ -35,32 +38,16 @@ void TMainForm::CreateComponents() {
         BoardImage1->Picture()->SetGraphic(&photo);
     }
 
-    // The circles over the board's parts, in painting order; their places are the photograph's pixels.
-    PowerHighlight = NewHighlight("PowerHighlight", 312, 555, 44, 72);
-    PowerHighlight->SetTitle("Power Selection Jumper");
-
-    USBHighlight = NewHighlight("USBHighlight", 217, 546, 83, 110);
-    USBHighlight->SetHighlightType(htOptions);
-    USBHighlight->SetTitle("&USB Connector");
-
-    DCINHighlight = NewHighlight("DCINHighlight", 431, 547, 69, 101);
-    DCINHighlight->SetHighlightType(htOptions);
-    DCINHighlight->SetTitle("External Power Plug");
-
-    DataHighlight = NewHighlight("DataHighlight", 538, 77, 61, 469);
-    DataHighlight->SetHighlightType(htOptions);
-    DataHighlight->SetTitle("Output Header");
-
-    LedHighlight = NewHighlight("LedHighlight", 111, 551, 34, 82);
-    LedHighlight->SetHighlightType(htOptions);
-    LedHighlight->SetTitle("LED");
-
-    InputHighlight = NewHighlight("InputHighlight", 3, 63, 35, 288);
-    InputHighlight->SetHighlightType(htOptions);
-    InputHighlight->SetTitle("Input Header");
-
-    FilterHighlight = NewHighlight("FilterHighlight", 246, 31, 57, 286);
-    FilterHighlight->SetTitle("Filter Jumpers");
+    // The circles over the board's parts, in painting order, as the guide's table of circles gives them.
+    for (const TGuideCircle& circle : GuideCircles)
+        NewHighlight(circle);
+    PowerHighlight = Highlight("PowerHighlight");
+    USBHighlight = Highlight("USBHighlight");
+    DCINHighlight = Highlight("DCINHighlight");
+    DataHighlight = Highlight("DataHighlight");
+    LedHighlight = Highlight("LedHighlight");
+    InputHighlight = Highlight("InputHighlight");
+    FilterHighlight = Highlight("FilterHighlight");
 
     // The explanations the popups show; their places relative to the board image place the popups.
     PowerPanel = NewRadioPanel(
@@ -169,7 +156,7 @@ void TMainForm::CreatePowerPanelControls() {
     BusPowerRadio->SetBounds(16, 96, 121, 17);
     BusPowerRadio->SetCaption("USB Powered");
     BusPowerRadio->SetChecked(true);
-    BusPowerRadio->TabStop = true;
+    BusPowerRadio->SetTabStop(true);
     BusPowerRadio->SetTabOrder(0);
     BusPowerRadio->OnClick = [this](TObject* sender) { BusPowerRadioClick(sender); };
 }
@@ -188,11 +175,19 @@ void TMainForm::ResolveReferences() {
     FilterHighlight->SetRadioPanel(FilterPanel);
 }
 
-TBoardHighlight* TMainForm::NewHighlight(const char* name, int left, int top, int width, int height) {
+void TMainForm::NewHighlight(const TGuideCircle& design) {
     auto* circle = new TBoardHighlight(this);
-    circle->SetName(name);
+    circle->SetName(design.Name);
     circle->SetParent(BoardImage1);
-    circle->SetBounds(left, top, width, height);
+    circle->SetBounds(design.Left, design.Top, design.Width, design.Height);
+    circle->SetHighlightType(design.HighlightType);
+    circle->SetTitle(design.Title);
+}
+
+TBoardHighlight* TMainForm::Highlight(const char* name) const {
+    auto* circle = dynamic_cast<TBoardHighlight*>(FindComponent(name));
+    if (!circle)
+        throw Exception(std::string("The main window has no circle named ") + name);
     return circle;
 }
 

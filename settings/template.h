@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <string>
 
+struct TGuideCircle;
+
 class TMainForm : public vcl::TForm {
 public:
     explicit TMainForm(vcl::TComponent* owner);
@@ -54,7 +56,9 @@ public:
 private:
     void CreateComponents();
     void CreatePowerPanelControls();
-    setupctrls::TBoardHighlight* NewHighlight(const char* name, int left, int top, int width, int height);
+    void NewHighlight(const TGuideCircle& design);
+    // The circle of that name made from the table; raises Exception when there is none.
+    setupctrls::TBoardHighlight* Highlight(const char* name) const;
     setupctrls::TRadioPanel* NewRadioPanel(const char* name, int left, int top, int width, int height,
                                            std::initializer_list<std::string> lines);
     void ResolveReferences();

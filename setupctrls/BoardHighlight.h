@@ -2,6 +2,8 @@
 // with the circles of the same part, its popup window and its menu entry.
 #pragma once
 
+#include "HighlightType.h"
+
 #include "vcl/Forms.h"
 #include "vcl/Pictures.h"
 
@@ -13,9 +15,6 @@ namespace setupctrls {
 class TBoardImage;
 class TPopupForm;
 class TRadioPanel;
-
-// The kind of a circle: its colour (blue, yellow, red), its type menu and its grouping.
-enum THighlightType { htOptions, htSettings, htCalibration };
 
 // A windowless circle, normally a child of a TBoardImage. Its three looks are blended once, at the first run-time
 // paint, from what lies beneath it; every later change of state only copies one of them.

@@ -1,6 +1,7 @@
 #include "BoardImage.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Guards.h"
 
 #include <cfenv>
 #include <cmath>
@@ -177,15 +178,8 @@ void TBoardImage::Paint() {
         canvas.Brush.Style = TBrushStyle::bsClear;
         canvas.Rectangle(0, 0, Width(), Height());
     }
-    bool wasPainting = FPainting;
-    FPainting = true;
-    try {
-        canvas.StretchDraw(DestRect(), FPicture->Graphic());
-    } catch (...) {
-        FPainting = wasPainting;
-        throw;
-    }
-    FPainting = wasPainting;
+    TFlagRestorer painting(FPainting, true);
+    canvas.StretchDraw(DestRect(), FPicture->Graphic());
 }
 
 void TBoardImage::WMStartTour(TMessage& message) {

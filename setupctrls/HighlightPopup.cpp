@@ -140,8 +140,8 @@ void TBoardHighlight::ShowPopup() {
     memo->SetParent(popup);
     memo->SetBounds(6, done->Top() - 6 - memoHeight, clientWidth - 12, memoHeight);
     memo->SetAnchors(akLeft | akTop | akRight | akBottom);
-    memo->ReadOnly = true;
-    memo->ScrollBars = TScrollStyle::ssVertical;
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(TScrollStyle::ssVertical);
     memo->SetText("");
     if (FRadioPanel)
         memo->Lines().Assign(FRadioPanel->Lines());

@@ -4,6 +4,13 @@
 
 #include <cmath>
 
+// Every step of the blend is rounded to single precision as written. x87 arithmetic keeps intermediates wider and
+// skips those roundings, so that a 32-bit build would blend other bytes than the 64-bit one; both use SSE2. A 32-bit
+// build folder configured before the toolchain file asked for SSE2 has to be made afresh.
+#if __FLT_EVAL_METHOD__ != 0 || !defined(__SSE2_MATH__)
+#error "The ring blend needs SSE2 floating point: -msse2 -mfpmath=sse, as cmake/toolchain-win32.cmake sets them"
+#endif
+
 namespace setupctrls {
 
 namespace {
@@ -14,8 +21,10 @@ float Single(double value) {
 }
 
 constexpr float InnerDiscWeight = 0.16f;
-// The inner disc ends at radius 0.77; its square, compared against u² + v².
-constexpr float InnerDiscSquare = 0.5929f;
+// The inner disc ends at radius 0.77; its square 0.5929 is compared against u² + v² in double precision. The float
+// nearest to 0.5929 lies just below it and would count a pixel with d equal to that float as outside the disc; no
+// float lies between 0.5929 and its nearest double, so the double comparison is exact.
+constexpr double InnerDiscSquare = 0.5929;
 constexpr double RingCentre = 0.875;
 
 // Profile markers; the ring's own weights are never negative.
@@ -51,7 +60,7 @@ TRingProfile::TRingProfile(int width, int height) : FWidth(width), FHeight(heigh
             const float d = Single(static_cast<double>(u) * u + vSquare);
             if (d >= 1.0f) {
                 *weight++ = OutsideRing;
-            } else if (d < InnerDiscSquare) {
+            } else if (static_cast<double>(d) < InnerDiscSquare) {
                 *weight++ = InInnerDisc;
             } else {
                 const float r = Single(std::sqrt(static_cast<double>(d)));

@@ -5,6 +5,7 @@
 #include "driverbinding/LLTRELWDM.h"
 
 #include "vcl/Forms.h"
+#include "vcl/Guards.h"
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
 
@@ -64,14 +65,8 @@ bool TSetupSupporter::TimerWndProc(TMessage& message) {
 }
 
 void TSetupSupporter::ReportTickError(const std::exception& error) {
-    FReportingTickError = true;
-    try {
-        Application->HandleException(this, error);
-    } catch (...) {
-        FReportingTickError = false;
-        throw;
-    }
-    FReportingTickError = false;
+    TFlagRestorer reporting(FReportingTickError, true);
+    Application->HandleException(this, error);
 }
 
 void TSetupSupporter::TimerTick() {
@@ -154,8 +149,8 @@ void TSetupSupporter::BuildHelpWindow(TCustomForm& mainWindow, const std::string
     help->HelpRich = rich;
     rich->SetName("HelpRich");
     rich->SetBounds(0, 24, 305, 73);
-    rich->ReadOnly = true;
-    rich->ScrollBars = TScrollStyle::ssVertical;
+    rich->SetReadOnly(true);
+    rich->SetScrollBars(TScrollStyle::ssVertical);
     rich->SetParent(help);
     rich->SetColor(HelpBackground);
     rich->LoadRichText(HelpDocument(THelpWording{CompanyName, cardName, bSeries, MultiPort, bool(OnGetCardString)}));
@@ -163,8 +158,8 @@ void TSetupSupporter::BuildHelpWindow(TCustomForm& mainWindow, const std::string
     auto* start = new TButton(help);
     help->StartButton = start;
     start->SetName("StartButton");
-    start->Default = true;
-    start->Cancel = true;
+    start->SetDefault(true);
+    start->SetCancel(true);
     start->SetBounds(0, 105, 173, 25);
     start->SetCaption("Start");
     start->SetParent(help);
@@ -197,8 +192,8 @@ void TSetupSupporter::BuildTechWindow(TCustomForm& mainWindow) {
     tech->TechMemo = memo;
     memo->SetName("TechMemo");
     memo->SetBounds(8, 8, 305, 89);
-    memo->ReadOnly = true;
-    memo->ScrollBars = TScrollStyle::ssVertical;
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(TScrollStyle::ssVertical);
     memo->SetParent(tech);
     memo->SetText(SupportText(CompanyName, CallHow));
 
@@ -206,7 +201,7 @@ void TSetupSupporter::BuildTechWindow(TCustomForm& mainWindow) {
     tech->CloseButton = close;
     close->SetName("CloseButton");
     close->SetBounds(165, 105, 73, 25);
-    close->Cancel = true;
+    close->SetCancel(true);
     close->SetCaption("Close");
     close->SetParent(tech);
     close->SetTabOrder(0);
@@ -251,15 +246,15 @@ bool TSetupSupporter::BuildCardList(TCustomForm& mainWindow, const std::string& 
     memo->Font().SetName("Tahoma");
     memo->Font().SetSize(10);
     memo->Font().SetStyle(fsBold);
-    memo->ReadOnly = true;
-    memo->ScrollBars = TScrollStyle::ssVertical;
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(TScrollStyle::ssVertical);
     memo->SetParent(cards);
 
     auto* close = new TButton(cards);
     cards->CloseButton = close;
     close->SetName("CloseButton");
     close->SetBounds((cards->Width() - 73) / 2, 105, 73, 25);
-    close->Cancel = true;
+    close->SetCancel(true);
     close->SetCaption("Close");
     close->SetParent(cards);
     close->SetTabOrder(0);

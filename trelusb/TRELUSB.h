@@ -7,8 +7,7 @@
 // Device indices 0 to 31 address the devices that GetDevices reports. Index -3 lets the library
 // choose: it designates the single supported board when exactly one is present; otherwise every call
 // with -3 fails, so QueryDeviceInfo(-3, ...) tells whether the caller has to let the user choose.
-#ifndef TRELUSB_H
-#define TRELUSB_H
+#pragma once
 
 #include <stdint.h>
 
@@ -40,6 +39,4 @@ int32_t __cdecl DIO_Write1(int32_t index, int32_t output, int32_t value);
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

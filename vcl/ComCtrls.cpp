@@ -46,7 +46,7 @@ void TStatusBar::CreateParams(TCreateParams& params) {
     params.SubclassSystemClass = true;
     // Our bounds, not the system's place along the parent's bottom edge.
     params.Style |= CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
-    if (SizeGrip)
+    if (FSizeGrip)
         params.Style |= SBARS_SIZEGRIP;
 }
 
@@ -66,6 +66,13 @@ void TStatusBar::SetPanelBevel(bool value) {
         return;
     FPanelBevel = value;
     ShowPanel();
+}
+
+void TStatusBar::SetSizeGrip(bool value) {
+    if (value == FSizeGrip)
+        return;
+    FSizeGrip = value;
+    RecreateWnd();
 }
 
 void TStatusBar::ShowPanel() {

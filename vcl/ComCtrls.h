@@ -19,7 +19,9 @@ public:
     // Whether the panel is drawn with a sunken border.
     bool PanelBevel() const { return FPanelBevel; }
     void SetPanelBevel(bool value);
-    bool SizeGrip = true;
+    // The grip in the bottom-right corner for sizing the window; a change makes the window anew.
+    bool SizeGrip() const { return FSizeGrip; }
+    void SetSizeGrip(bool value);
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -29,6 +31,7 @@ private:
     void ShowPanel();
     std::string FSimpleText;
     bool FPanelBevel = true;
+    bool FSizeGrip = true;
 };
 
 } // namespace vcl

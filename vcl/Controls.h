@@ -237,7 +237,9 @@ public:
 
     int TabOrder() const;
     void SetTabOrder(int order);
-    bool TabStop = false;
+    // Whether Tab stops at the control.
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value);
 
     void SetBounds(int left, int top, int width, int height) override;
     TRect ClientRect() const override;
@@ -256,6 +258,12 @@ protected:
     virtual void CreateParams(TCreateParams& params);
     virtual void CreateWnd();
     virtual void CreateHandle();
+    // Changes style bits of the window, if there is one: the bits in mask become those of bits. The frame is drawn
+    // anew, for scroll bars and borders.
+    void ChangeWindowStyle(LONG_PTR mask, LONG_PTR bits);
+    // Makes the window anew, for a setting that a window takes only when it is made. Its text, lines and children
+    // come along (each keeps what outlives its window); a control that shows gets its new window at once.
+    void RecreateWnd();
     // Called when the window has been created (font, text and children applied) for controls to set it up.
     virtual void HandleCreated() {}
     void DefaultHandler(TMessage& message) override;
@@ -294,6 +302,7 @@ private:
     TColor FBrushColor = clNone;
     bool FCustomPaint = true;
     bool FAligning = false;
+    bool FTabStop = false;
 
     friend class TControl;
 };

@@ -1,5 +1,7 @@
 #include "ExtCtrls.h"
 
+#include "Guards.h"
+
 namespace vcl {
 
 namespace {
@@ -13,18 +15,16 @@ void DrawBevel(TCanvas& canvas, TRect& rect, TBevelCut cut, int width) {
         HDC dc = canvas.Handle();
         for (int i = 0; i < width; ++i) {
             RECT r{rect.Left + i, rect.Top + i, rect.Right - i, rect.Bottom - i};
-            HBRUSH light = CreateSolidBrush(topLeft);
-            HBRUSH dark = CreateSolidBrush(bottomRight);
+            TGdiObject<HBRUSH> light(CreateSolidBrush(topLeft));
+            TGdiObject<HBRUSH> dark(CreateSolidBrush(bottomRight));
             RECT top{r.left, r.top, r.right - 1, r.top + 1};
             RECT left{r.left, r.top, r.left + 1, r.bottom - 1};
             RECT bottom{r.left, r.bottom - 1, r.right, r.bottom};
             RECT right{r.right - 1, r.top, r.right, r.bottom};
-            FillRect(dc, &top, light);
-            FillRect(dc, &left, light);
-            FillRect(dc, &bottom, dark);
-            FillRect(dc, &right, dark);
-            DeleteObject(light);
-            DeleteObject(dark);
+            FillRect(dc, &top, light.Get());
+            FillRect(dc, &left, light.Get());
+            FillRect(dc, &bottom, dark.Get());
+            FillRect(dc, &right, dark.Get());
         }
     }
     rect = TRect{rect.Left + width, rect.Top + width, rect.Right - width, rect.Bottom - width};
@@ -79,14 +79,13 @@ void TCustomPanel::Paint() {
     canvas.Font.Assign(Font());
     canvas.Brush.Style = TBrushStyle::bsClear;
     HDC dc = canvas.Handle();
-    HGDIOBJ oldFont = SelectObject(dc, canvas.Font.Handle());
+    TSelectedObject font(dc, canvas.Font.Handle());
     SetTextColor(dc, ColorToRGB(Font().Color()));
     SetBkMode(dc, TRANSPARENT);
     static const UINT horizontal[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     RECT r = rect.ToRECT();
     DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
               horizontal[static_cast<int>(FAlignment)] | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS);
-    SelectObject(dc, oldFont);
 }
 
 TPanel::TPanel(TComponent* owner) : TCustomPanel(owner) {}

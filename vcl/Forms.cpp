@@ -1,5 +1,7 @@
+// Forms (TCustomForm, TForm) and the program's one application and screen objects.
 #include "Forms.h"
 
+#include "Guards.h"
 #include "SysUtils.h"
 
 #include <algorithm>
@@ -7,9 +9,11 @@
 
 namespace vcl {
 
+// Both in this one unit, so that their order is fixed: the application, and any form it still owns, goes before the
+// screen that lists the forms.
 namespace {
-TApplication ApplicationInstance;
 TScreen ScreenInstance;
+TApplication ApplicationInstance;
 } // namespace
 
 TApplication* Application = &ApplicationInstance;
@@ -269,20 +273,43 @@ void TCustomForm::Close() {
     }
 }
 
+namespace {
+// Every form of the program but one is disabled for the scope; those it disabled are enabled again at the end.
+class TOtherFormsDisabled {
+public:
+    explicit TOtherFormsDisabled(const std::vector<HWND>& others) {
+        for (HWND window : others) {
+            if (IsWindowEnabled(window)) {
+                EnableWindow(window, FALSE);
+                FDisabled.push_back(window);
+            }
+        }
+    }
+    ~TOtherFormsDisabled() {
+        for (HWND window : FDisabled)
+            if (IsWindow(window))
+                EnableWindow(window, TRUE);
+    }
+    TOtherFormsDisabled(const TOtherFormsDisabled&) = delete;
+    TOtherFormsDisabled& operator=(const TOtherFormsDisabled&) = delete;
+
+private:
+    std::vector<HWND> FDisabled;
+};
+} // namespace
+
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || FModal)
         throw Exception("Cannot make a visible window modal");
-    // Every other window of the program is disabled while the form is up.
-    std::vector<HWND> disabled;
-    for (TCustomForm* form : Screen->FForms) {
-        if (form != this && form->FHandle && IsWindowEnabled(form->FHandle)) {
-            EnableWindow(form->FHandle, FALSE);
-            disabled.push_back(form->FHandle);
-        }
-    }
-    FModal = true;
-    FModalResult = mrNone;
-    try {
+    std::vector<HWND> others;
+    for (TCustomForm* form : Screen->FForms)
+        if (form != this && form->FHandle)
+            others.push_back(form->FHandle);
+    TFlagRestorer modal(FModal, true);
+    {
+        // Every other window of the program is disabled while the form is up.
+        TOtherFormsDisabled disabled(others);
+        FModalResult = mrNone;
         Show();
         SetActiveWindow(FHandle);
         while (FModalResult == mrNone) {
@@ -290,17 +317,8 @@ TModalResult TCustomForm::ShowModal() {
             if (Application->Terminated())
                 FModalResult = mrCancel;
         }
-    } catch (...) {
-        FModal = false;
-        for (HWND window : disabled)
-            EnableWindow(window, TRUE);
-        throw;
     }
-    for (HWND window : disabled)
-        if (IsWindow(window))
-            EnableWindow(window, TRUE);
     Hide();
-    FModal = false;
     return FModalResult;
 }
 
@@ -438,126 +456,6 @@ TCustomForm* GetParentForm(TControl* control) {
     while (control && control->Parent())
         control = control->Parent();
     return dynamic_cast<TCustomForm*>(control);
-}
-
-// ---------------------------------------------------------------------------------------------- TApplication
-
-TApplication::TApplication() : TComponent(nullptr) {
-    ApplicationHandleException = [](const std::exception& error) { Application->HandleException(error); };
-}
-
-TApplication::~TApplication() {
-    ApplicationHandleException = nullptr;
-    DestroyComponents();
-}
-
-void TApplication::Initialize() {
-    if (Title.empty()) {
-        std::string exe = ApplicationExeName();
-        size_t slash = exe.find_last_of("\\/");
-        std::string base = exe.substr(slash == std::string::npos ? 0 : slash + 1);
-        size_t dot = base.find_last_of('.');
-        Title = dot == std::string::npos ? base : base.substr(0, dot);
-    }
-}
-
-void TApplication::Run() {
-    if (FMainForm && !FTerminated) {
-        try {
-            FMainForm->Show();
-        } catch (const std::exception& error) {
-            HandleException(error);
-        }
-    }
-    while (!FTerminated)
-        HandleMessage();
-    DestroyComponents();
-    FMainForm = nullptr;
-}
-
-bool TApplication::ProcessMessage() {
-    MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        return false;
-    if (msg.message == WM_QUIT) {
-        FTerminated = true;
-        return true;
-    }
-    // Tab, Shift+Tab and the arrow keys move the focus between controls as in any dialog.
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) {
-        HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-        if (root && TWinControl::FindControl(root) && IsDialogMessageA(root, &msg))
-            return true;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-    if ((msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) || msg.message == WM_MOUSELEAVE ||
-        msg.message == WM_NCMOUSEMOVE) {
-        try {
-            PointerTracker().Update();
-        } catch (const std::exception& error) {
-            HandleException(error);
-        }
-    }
-    return true;
-}
-
-void TApplication::ProcessMessages() {
-    while (ProcessMessage()) {
-    }
-}
-
-void TApplication::HandleMessage() {
-    if (!ProcessMessage())
-        Idle();
-}
-
-void TApplication::Idle() {
-    bool done = true;
-    try {
-        PointerTracker().Update();
-        // A copy, because the handler may replace or clear OnIdle while it runs.
-        TIdleEvent handler = OnIdle;
-        if (handler)
-            handler(this, done);
-    } catch (const std::exception& error) {
-        HandleException(error);
-    }
-    if (done && !FTerminated)
-        WaitMessage();
-}
-
-void TApplication::Terminate() {
-    if (FTerminated)
-        return;
-    FTerminated = true;
-    // Wakes the loop; a quit message would also end the message boxes shown while the program closes.
-    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
-}
-
-void TApplication::HandleException(const std::exception& error) {
-    HandleException(this, error);
-}
-
-void TApplication::HandleException(TObject* sender, const std::exception& error) {
-    if (OnException)
-        OnException(sender, error);
-    else
-        ShowException(error);
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    std::string text = error.what();
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text += '.';
-    MessageBox(text, Title, MB_OK | MB_ICONSTOP);
-}
-
-int TApplication::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    HWND owner = GetActiveWindow();
-    if (!owner && FMainForm && FMainForm->HandleAllocated())
-        owner = FMainForm->Handle();
-    return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
 }
 
 } // namespace vcl

@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "BmpFormat.h"
+#include "Guards.h"
 #include "Jpeg.h"
 #include "SysUtils.h"
 
@@ -11,29 +13,13 @@ namespace vcl {
 
 namespace {
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : FHandle(handle) {}
-    ~FileHandle() {
-        if (Valid())
-            CloseHandle(FHandle);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool Valid() const { return FHandle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return FHandle; }
-
-private:
-    HANDLE FHandle;
-};
-
 [[noreturn]] void RaiseFileError(const std::string& what, const std::string& path) {
     throw Exception(what + " \"" + path + "\". " + SysErrorMessage(GetLastError()));
 }
 
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    TKernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         RaiseFileError("Cannot open file", path);
     LARGE_INTEGER size{};
@@ -50,7 +36,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& data) {
-    FileHandle file(
+    TKernelHandle file(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         RaiseFileError("Cannot create file", path);
@@ -58,48 +44,6 @@ void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& d
     if (!WriteFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr) ||
         written != data.size())
         RaiseFileError("Cannot write file", path);
-}
-
-uint16_t ReadU16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t ReadU32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
-void PutU16(std::vector<unsigned char>& out, size_t at, uint16_t value) {
-    out[at] = static_cast<unsigned char>(value);
-    out[at + 1] = static_cast<unsigned char>(value >> 8);
-}
-
-void PutU32(std::vector<unsigned char>& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-constexpr size_t BmpFileHeaderSize = 14;
-constexpr size_t BmpInfoHeaderSize = 40;
-// Beyond this a BMP is taken as damaged rather than as a real picture.
-constexpr int64_t MaxBitmapSide = 32768;
-
-[[noreturn]] void RaiseInvalidBitmap(const std::string& reason) {
-    throw Exception("Bitmap image is not valid: " + reason);
-}
-
-// Bytes per stored row of a BMP: rows are padded to whole 32-bit words.
-uint64_t BmpRowStride(uint64_t width, unsigned bitsPerPixel) {
-    return (width * bitsPerPixel + 31) / 32 * 4;
-}
-
-// A 32-bit BMP may describe its channels by masks; only the layout of our own pixels is accepted.
-bool HasStandardMasks(const unsigned char* bytes, size_t size) {
-    const size_t masksAt = BmpFileHeaderSize + BmpInfoHeaderSize;
-    if (size < masksAt + 12)
-        return false;
-    return ReadU32(bytes + masksAt) == 0x00FF0000 && ReadU32(bytes + masksAt + 4) == 0x0000FF00 &&
-           ReadU32(bytes + masksAt + 8) == 0x000000FF;
 }
 
 std::string LowerAscii(std::string text) {
@@ -275,79 +219,17 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& dest) {
 }
 
 void TBitmap::LoadFromMemory(const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    if (!bytes || size < BmpFileHeaderSize + BmpInfoHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
-        RaiseInvalidBitmap("the data is not a BMP file");
-    const uint32_t pixelOffset = ReadU32(bytes + 10);
-    const uint32_t headerSize = ReadU32(bytes + 14);
-    const auto width = static_cast<int32_t>(ReadU32(bytes + 18));
-    const auto storedHeight = static_cast<int32_t>(ReadU32(bytes + 22));
-    const uint16_t planes = ReadU16(bytes + 26);
-    const uint16_t bitsPerPixel = ReadU16(bytes + 28);
-    const uint32_t compression = ReadU32(bytes + 30);
-    if (headerSize < BmpInfoHeaderSize || headerSize > size - BmpFileHeaderSize || planes != 1)
-        RaiseInvalidBitmap("the header is damaged");
-    if (bitsPerPixel != 24 && bitsPerPixel != 32)
-        RaiseInvalidBitmap(IntToStr(bitsPerPixel) + " bits per pixel are not supported (only 24 and 32)");
-    const bool standardLayout =
-        compression == BI_RGB || (compression == BI_BITFIELDS && bitsPerPixel == 32 && HasStandardMasks(bytes, size));
-    if (!standardLayout)
-        RaiseInvalidBitmap("compressed or channel-masked bitmaps are not supported");
-    const int64_t height = storedHeight < 0 ? -static_cast<int64_t>(storedHeight) : storedHeight;
-    if (width <= 0 || height == 0 || width > MaxBitmapSide || height > MaxBitmapSide)
-        RaiseInvalidBitmap("the size " + IntToStr(width) + " x " + IntToStr(storedHeight) + " is not valid");
-    const uint64_t stride = BmpRowStride(static_cast<uint64_t>(width), bitsPerPixel);
-    if (pixelOffset < BmpFileHeaderSize + headerSize || pixelOffset > size ||
-        stride * static_cast<uint64_t>(height) > size - pixelOffset)
-        RaiseInvalidBitmap("the pixel data is incomplete");
-
-    const bool topDown = storedHeight < 0;
-    const int rows = static_cast<int>(height);
-    Resize(width, rows);
-    for (int y = 0; y < rows; ++y) {
-        const int storedRow = topDown ? y : rows - 1 - y;
-        const unsigned char* source = bytes + pixelOffset + stride * static_cast<uint64_t>(storedRow);
-        uint32_t* target = ScanLine(y);
-        if (bitsPerPixel == 32) {
-            std::memcpy(target, source, static_cast<size_t>(width) * 4);
-        } else {
-            for (int x = 0; x < width; ++x, source += 3)
-                target[x] = static_cast<uint32_t>(source[0]) | static_cast<uint32_t>(source[1]) << 8 |
-                            static_cast<uint32_t>(source[2]) << 16;
-        }
-    }
+    const TBmpImage image = DecodeBmp(data, size);
+    Resize(image.Header.Width, image.Header.Height);
+    GdiFlush();
+    std::memcpy(FBits, image.Pixels.data(), image.Pixels.size() * sizeof(uint32_t));
     Changed();
 }
 
 void TBitmap::SaveToFile(const std::string& path, int bitsPerPixel) const {
-    if (bitsPerPixel != 24 && bitsPerPixel != 32)
-        throw Exception("Bitmaps are saved with 24 or 32 bits per pixel, not " + IntToStr(bitsPerPixel));
-    const auto bits = static_cast<unsigned>(bitsPerPixel);
-    const size_t stride = static_cast<size_t>(BmpRowStride(static_cast<uint64_t>(FWidth), bits));
-    const size_t pixelOffset = BmpFileHeaderSize + BmpInfoHeaderSize;
-    const size_t imageSize = stride * static_cast<size_t>(FHeight);
-    std::vector<unsigned char> file(pixelOffset + imageSize, 0);
-    file[0] = 'B';
-    file[1] = 'M';
-    PutU32(file, 2, static_cast<uint32_t>(file.size()));
-    PutU32(file, 10, static_cast<uint32_t>(pixelOffset));
-    PutU32(file, 14, static_cast<uint32_t>(BmpInfoHeaderSize));
-    PutU32(file, 18, static_cast<uint32_t>(FWidth));
-    PutU32(file, 22, static_cast<uint32_t>(FHeight));
-    PutU16(file, 26, 1);
-    PutU16(file, 28, static_cast<uint16_t>(bits));
-    PutU32(file, 30, BI_RGB);
-    PutU32(file, 34, static_cast<uint32_t>(imageSize));
-    for (int y = 0; y < FHeight; ++y) {
-        const uint32_t* source = ScanLine(y);
-        unsigned char* target = file.data() + pixelOffset + stride * static_cast<size_t>(FHeight - 1 - y);
-        for (int x = 0; x < FWidth; ++x) {
-            const uint32_t pixel = source[x];
-            for (unsigned byte = 0; byte < bits / 8; ++byte)
-                *target++ = static_cast<unsigned char>(pixel >> (8 * byte));
-        }
-    }
-    WriteWholeFile(path, file);
+    // Drawing on the canvas may still be queued by the system.
+    GdiFlush();
+    WriteWholeFile(path, EncodeBmp(FWidth, FHeight, FBits, bitsPerPixel));
 }
 
 void TBitmap::Assign(const TBitmap& source) {

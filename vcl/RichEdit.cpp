@@ -117,7 +117,7 @@ void TRichEdit::WndProc(TMessage& message) {
     switch (message.Msg) {
     case WM_GETDLGCODE:
         TMemo::WndProc(message);
-        if (ReadOnly)
+        if (ReadOnly())
             message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
         return;
     case WM_DESTROY:

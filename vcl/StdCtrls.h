@@ -62,8 +62,12 @@ public:
     const char* ClassName() const override { return "TButton"; }
     // When not mrNone, a click sets the parent form's modal result.
     TModalResult ModalResult = mrNone;
-    bool Default = false;
-    bool Cancel = false;
+    // The default button takes Enter (unless another button has the focus) and is drawn with a heavier frame.
+    bool Default() const { return FDefault; }
+    void SetDefault(bool value);
+    // The cancel button takes Esc.
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool value) { FCancel = value; }
     void Click() override;
 
 protected:
@@ -73,8 +77,8 @@ protected:
 private:
     // Enter goes to the focused button, else to the default button; Esc to the cancel button.
     bool TakesDialogKey(WPARAM key);
-    // Default is a plain field: a change made after the window exists is taken over at its next message.
-    bool FShownAsDefault = false;
+    bool FDefault = false;
+    bool FCancel = false;
 };
 
 // The system radio button. Its group is its parent: checking one unchecks the other radio buttons there.
@@ -130,22 +134,23 @@ public:
     ~TMemo() override;
     const char* ClassName() const override { return "TMemo"; }
     TStrings& Lines() { return *FLines; }
-    // ReadOnly and ScrollBars are plain fields: a change made after the window exists is taken over at its next
-    // message. WordWrap counts when the window is created.
-    TScrollStyle ScrollBars = TScrollStyle::ssNone;
-    bool ReadOnly = false;
-    bool WordWrap = true;
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool value);
+    // Long lines wrap at the memo's width rather than scroll sideways; a change makes the window anew.
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool value);
 
 protected:
     void CreateParams(TCreateParams& params) override;
-    void WndProc(TMessage& message) override;
 
 private:
     class TLines;
-    void ApplyOptions();
     std::unique_ptr<TStrings> FLines;
-    TScrollStyle FShownScrollBars = TScrollStyle::ssNone;
-    bool FShownReadOnly = false;
+    TScrollStyle FScrollBars = TScrollStyle::ssNone;
+    bool FReadOnly = false;
+    bool FWordWrap = true;
 };
 
 // The system list box with single selection; Items reads and writes the window's lines.

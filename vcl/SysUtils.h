@@ -30,6 +30,8 @@ public:
 std::string SysErrorMessage(unsigned long errorCode);
 
 std::string IntToStr(long long value);
+// Upper-case hexadecimal digits, at least `digits` of them.
+std::string IntToHex(unsigned long long value, int digits);
 bool FileExists(const std::string& path);
 std::string ChangeFileExt(const std::string& path, const std::string& extension);
 std::string ExtractFilePath(const std::string& path);

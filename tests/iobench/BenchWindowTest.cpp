@@ -209,7 +209,7 @@ TEST_F(BenchWindow, WindowAndKeyAreLaidOutAsDesigned) {
         EXPECT_LT(bench->NameEdits[i - 1]->TabOrder(), bench->NameEdits[i]->TabOrder()) << "Edit" << i;
     }
     for (vcl::TPanel* lamp : bench->OutPanels)
-        EXPECT_FALSE(lamp->TabStop);
+        EXPECT_FALSE(lamp->TabStop());
 }
 
 struct RowCase {

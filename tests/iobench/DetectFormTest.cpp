@@ -187,8 +187,8 @@ TEST_F(DetectForm, LayoutKeepsTheButtonsRightTheStatusBelowAndTheListInBetween) 
     EXPECT_EQ(dialog->DeviceList->TabOrder(), 1);
     EXPECT_EQ(dialog->StatusMemo->TabOrder(), 2);
     EXPECT_LT(dialog->GoButton->TabOrder(), dialog->DetectButton->TabOrder());
-    EXPECT_FALSE(dialog->GoButton->Default || dialog->GoButton->Cancel || dialog->DetectButton->Default ||
-                 dialog->DetectButton->Cancel);
+    EXPECT_FALSE(dialog->GoButton->Default() || dialog->GoButton->Cancel() || dialog->DetectButton->Default() ||
+                 dialog->DetectButton->Cancel());
 }
 
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(PowerPanel, HoldsItsControlsAsDesigned) {
     EXPECT_EQ(form->BusPowerRadio->Caption(), "USB Powered");
     EXPECT_EQ(form->BusPowerRadio->TabOrder(), 0);
     EXPECT_EQ(form->ExtPowerRadio->TabOrder(), 1);
-    EXPECT_TRUE(form->BusPowerRadio->TabStop);
+    EXPECT_TRUE(form->BusPowerRadio->TabStop());
     EXPECT_EQ(form->BusPowerJumper->Orientation(), TOrientationType::otLeft);
     EXPECT_TRUE(form->BusPowerJumper->AllowOpen());
     // The start pair, with no handler run.

@@ -46,11 +46,11 @@ TEST_F(CardListTest, WithoutTheLibraryTheCardWindowSaysNoCardFoundAndTheHeaderAg
     EXPECT_EQ(cards->PCIMemo->Font().Name(), "Tahoma");
     EXPECT_EQ(cards->PCIMemo->Font().Size(), 10);
     EXPECT_EQ(cards->PCIMemo->Font().Style(), unsigned(fsBold));
-    EXPECT_TRUE(cards->PCIMemo->ReadOnly);
-    EXPECT_EQ(cards->PCIMemo->ScrollBars, TScrollStyle::ssVertical);
+    EXPECT_TRUE(cards->PCIMemo->ReadOnly());
+    EXPECT_EQ(cards->PCIMemo->ScrollBars(), TScrollStyle::ssVertical);
     EXPECT_EQ(cards->PCIMemo->Anchors(), unsigned(akLeft | akTop | akRight | akBottom));
     EXPECT_EQ(cards->CloseButton->BoundsRect(), TRect::Bounds(115, 97, 73, 25)) << "placed for a 320-wide window";
-    EXPECT_TRUE(cards->CloseButton->Cancel);
+    EXPECT_TRUE(cards->CloseButton->Cancel());
     EXPECT_EQ(cards->CloseButton->Caption(), "Close");
     EXPECT_EQ(cards->CloseButton->Anchors(), unsigned(akBottom));
     RECT client;

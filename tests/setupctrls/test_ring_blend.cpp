@@ -81,6 +81,20 @@ TEST(RingBlend, SixtyFiveSquareOverMidGrey) {
     }
 }
 
+// The inner disc holds every pixel with d below 0.5929 itself. In a 60 x 124 circle the pixels (7, 68) and (52, 68)
+// have d equal to the float nearest 0.5929, which lies just below it: they belong to the disc, whose weight the hot
+// look does not double, and look like its centre rather than like the ring's doubled edge.
+TEST(RingBlend, TheInnerDiscEndsAtTheExactSquareOfItsRadius) {
+    TBitmap bitmap(60, 124);
+    Fill(bitmap, GreyWithMark);
+    BlendRing(bitmap, true, clYellow, 1.0f);
+    const uint32_t disc = Pixel(148, 148, 108, 0x5A);
+    EXPECT_EQ(Describe(bitmap.ScanLine(62)[30]), Describe(disc)) << "the centre";
+    for (int x : {7, 52})
+        EXPECT_EQ(Describe(bitmap.ScanLine(68)[x]), Describe(disc)) << "at (" << x << ", 68)";
+    EXPECT_NE(Describe(bitmap.ScanLine(68)[6]), Describe(disc)) << "at (6, 68), in the ring";
+}
+
 TEST(RingBlend, TiesGoToTheEvenInteger) {
     EXPECT_EQ(BlendChannel(125, 0, 0.5f, 0.5f), 62);
     EXPECT_EQ(BlendChannel(128, 255, 0.5f, 0.5f), 192);

@@ -107,14 +107,14 @@ TEST_F(SetupSupporterTest, TheFirstIdleCallUnhooksItAndBuildsTheHeaderAndTheWind
     EXPECT_EQ(help->HelpLabel->Font().Size(), 12);
     EXPECT_EQ(help->HelpLabel->Font().Style(), unsigned(fsBold));
     EXPECT_EQ(help->HelpRich->Name(), "HelpRich");
-    EXPECT_TRUE(help->HelpRich->ReadOnly);
-    EXPECT_EQ(help->HelpRich->ScrollBars, TScrollStyle::ssVertical);
+    EXPECT_TRUE(help->HelpRich->ReadOnly());
+    EXPECT_EQ(help->HelpRich->ScrollBars(), TScrollStyle::ssVertical);
     EXPECT_EQ(help->HelpRich->Color(), static_cast<TColor>(RGB(221, 221, 221)));
     EXPECT_EQ(help->HelpRich->Anchors(), unsigned(akLeft | akTop | akRight | akBottom));
     EXPECT_EQ(help->HelpRich->RichText(), HelpDocument(THelpWording{"Korvel", "USB-QUVO-16", true, true, false}));
     EXPECT_EQ(help->StartButton->Caption(), "Start");
-    EXPECT_TRUE(help->StartButton->Default);
-    EXPECT_TRUE(help->StartButton->Cancel);
+    EXPECT_TRUE(help->StartButton->Default());
+    EXPECT_TRUE(help->StartButton->Cancel());
     EXPECT_EQ(help->StartButton->TabOrder(), 0);
     EXPECT_EQ(help->StartButton->Anchors(), unsigned(akBottom));
 
@@ -126,14 +126,14 @@ TEST_F(SetupSupporterTest, TheFirstIdleCallUnhooksItAndBuildsTheHeaderAndTheWind
     EXPECT_EQ(tech->Position(), TPosition::poDefault);
     EXPECT_FALSE(tech->Visible());
     EXPECT_EQ(tech->TechMemo->GetText(), SupportText("Korvel", "between 8 am and 5 pm Pacific Time at 1-800-555-0147"));
-    EXPECT_TRUE(tech->TechMemo->ReadOnly);
-    EXPECT_EQ(tech->TechMemo->ScrollBars, TScrollStyle::ssVertical);
+    EXPECT_TRUE(tech->TechMemo->ReadOnly());
+    EXPECT_EQ(tech->TechMemo->ScrollBars(), TScrollStyle::ssVertical);
     EXPECT_EQ(tech->TechMemo->BoundsRect(), TRect::Bounds(0, 0, 305, 89)) << "moved by (-8, -8) in the fitting";
     EXPECT_EQ(tech->TechMemo->Anchors(), unsigned(akLeft | akTop | akRight | akBottom));
     EXPECT_EQ(tech->CloseButton->BoundsRect(), TRect::Bounds(116, 97, 73, 25));
     EXPECT_EQ(tech->CloseButton->Caption(), "Close");
-    EXPECT_TRUE(tech->CloseButton->Cancel);
-    EXPECT_FALSE(tech->CloseButton->Default);
+    EXPECT_TRUE(tech->CloseButton->Cancel());
+    EXPECT_FALSE(tech->CloseButton->Default());
     EXPECT_EQ(tech->CloseButton->TabOrder(), 0);
     EXPECT_EQ(tech->CloseButton->Anchors(), unsigned(akBottom));
     EXPECT_EQ(tech->ClientWidth(), 305);

@@ -133,6 +133,41 @@ TEST_F(ControlsTest, ClicksOnWindowlessChildrenReachThem) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A paint that fails reports its error and still ends its pass: the window is validated (no paint comes again and
+// again), the canvas is detached, and the next pass draws as usual.
+TEST_F(ControlsTest, AFailedPaintGoesToTheErrorReportAndThePassStillEnds) {
+    class FailingSquare : public Square {
+    public:
+        using Square::Square;
+        bool Fail = true;
+        int Paints = 0;
+
+    protected:
+        void Paint() override {
+            ++Paints;
+            if (Fail)
+                throw Exception("The picture cannot be drawn");
+            Square::Paint();
+        }
+    };
+    auto* failing = new FailingSquare(form.get(), clLime, log);
+    failing->SetParent(form.get());
+    failing->SetBounds(200, 20, 40, 40);
+    std::vector<std::string> errors;
+    Application->OnException = [&](TObject*, const std::exception& e) { errors.push_back(e.what()); };
+    form->Update();
+    harness::PumpMessages(50);
+    EXPECT_EQ(errors, std::vector<std::string>{"The picture cannot be drawn"});
+    EXPECT_EQ(failing->Paints, 1) << "the failed pass validated the window";
+    EXPECT_FALSE(failing->Canvas().HandleAllocated());
+
+    failing->Fail = false;
+    failing->Repaint();
+    Application->OnException = nullptr;
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(PixelAt(220, 40), RGB(0, 255, 0));
+}
+
 TEST_F(ControlsTest, PerformIsSynchronousAndReturnsTheResult) {
     EXPECT_EQ(form->Perform(WM_GETTEXTLENGTH, 0, 0), 0);
     form->SetCaption("Setup");

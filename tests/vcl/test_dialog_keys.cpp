@@ -34,16 +34,16 @@ struct DialogWindow {
         edit->SetParent(form.get());
         edit->SetBounds(8, 8, 120, 21);
         view = new TRichEdit(form.get());
-        view->ReadOnly = true;
+        view->SetReadOnly(true);
         view->SetParent(form.get());
         view->SetBounds(8, 40, 200, 60);
         memo = new TMemo(form.get());
         memo->SetParent(form.get());
         memo->SetBounds(8, 110, 200, 60);
         ok = AddButton("OK", 180);
-        ok->Default = true;
+        ok->SetDefault(true);
         cancel = AddButton("Cancel", 270);
-        cancel->Cancel = true;
+        cancel->SetCancel(true);
     }
 
     TButton* AddButton(const std::string& name, int left) {
@@ -91,8 +91,8 @@ TEST(DialogKeys, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
         {"Enter on the focused Cancel button", none, [](DialogWindow& t) { return t.cancel; }, VK_RETURN, {"Cancel"}},
         {"one button default and cancel, Esc",
          [](DialogWindow& t) {
-             t.cancel->Cancel = false;
-             t.ok->Cancel = true;
+             t.cancel->SetCancel(false);
+             t.ok->SetCancel(true);
          },
          [](DialogWindow& t) { return t.edit; },
          VK_ESCAPE,
@@ -108,7 +108,7 @@ TEST(DialogKeys, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
          VK_ESCAPE,
          {}},
         {"no default button",
-         [](DialogWindow& t) { t.ok->Default = false; },
+         [](DialogWindow& t) { t.ok->SetDefault(false); },
          [](DialogWindow& t) { return t.edit; },
          VK_RETURN,
          {}},

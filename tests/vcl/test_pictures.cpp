@@ -1,4 +1,6 @@
 // Bitmaps, JPEG images and the picture container: real libjpeg data, pixels written and read back through GDI.
+#include "BmpBytes.h"
+
 #include "vcl/Jpeg.h"
 #include "vcl/Pictures.h"
 #include "vcl/SysUtils.h"
@@ -108,41 +110,13 @@ size_t FindMarker(const Bytes& data, unsigned char code) {
     return std::string::npos;
 }
 
-// A BMP file written byte by byte: rows padded to 4 bytes, bottom-up unless topDown (negative height).
-Bytes MakeBmp(int width, int height, int bitsPerPixel, bool topDown, const std::function<Rgb(int, int)>& colourAt) {
-    const int stride = (width * bitsPerPixel / 8 + 3) / 4 * 4;
-    const int pixelOffset = 54;
-    Bytes file(static_cast<size_t>(pixelOffset + stride * height), 0);
-    auto put32 = [&file](size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            file[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<uint32_t>(file.size()));
-    put32(10, pixelOffset);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(topDown ? -height : height));
-    file[26] = 1;
-    file[28] = static_cast<unsigned char>(bitsPerPixel);
-    for (int y = 0; y < height; ++y) {
-        const int storedRow = topDown ? y : height - 1 - y;
-        unsigned char* p = file.data() + pixelOffset + stride * storedRow;
-        for (int x = 0; x < width; ++x) {
-            const Rgb c = colourAt(x, y);
-            *p++ = static_cast<unsigned char>(c.B);
-            *p++ = static_cast<unsigned char>(c.G);
-            *p++ = static_cast<unsigned char>(c.R);
-            if (bitsPerPixel == 32)
-                *p++ = 0;
-        }
-    }
-    return file;
-}
-
 Rgb BmpColourAt(int x, int y) {
     return Rgb{(x * 37 + 11) & 0xFF, (y * 53 + 7) & 0xFF, (x * y * 13 + 99) & 0xFF};
+}
+
+Bytes MakeBmp(int width, int height, int bitsPerPixel, bool topDown) {
+    return bmptest::MakeBmp(width, height, bitsPerPixel, topDown,
+                            [](int x, int y) { return PixelValue(BmpColourAt(x, y)); });
 }
 
 // A file in the temporary folder, removed when the test ends.
@@ -373,20 +347,9 @@ TEST(Bitmap, DrawIntoAnotherBitmapClipsAtNegativeCoordinates) {
 }
 
 TEST(Bitmap, LoadsUncompressedBmpFiles) {
-    const struct {
-        const char* name;
-        int width, height, bits;
-        bool topDown;
-    } cases[] = {
-        {"24-bit bottom-up, padded rows", 3, 2, 24, false},
-        {"24-bit top-down, padded rows", 3, 2, 24, true},
-        {"32-bit bottom-up", 3, 2, 32, false},
-        {"32-bit top-down", 2, 3, 32, true},
-        {"polarity drawing size", 112, 48, 24, false},
-    };
-    for (const auto& c : cases) {
+    for (const bmptest::BmpShape& c : bmptest::ValidBmpShapes()) {
         SCOPED_TRACE(c.name);
-        const Bytes file = MakeBmp(c.width, c.height, c.bits, c.topDown, BmpColourAt);
+        const Bytes file = MakeBmp(c.width, c.height, c.bits, c.topDown);
         TBitmap bitmap(1, 1);
         bitmap.LoadFromMemory(file.data(), file.size());
         ASSERT_EQ(bitmap.Width(), c.width);
@@ -399,7 +362,7 @@ TEST(Bitmap, LoadsUncompressedBmpFiles) {
 }
 
 TEST(Bitmap, DamagedBmpRaisesAndKeepsThePreviousPixels) {
-    const Bytes good = MakeBmp(3, 2, 24, false, BmpColourAt);
+    const Bytes good = MakeBmp(3, 2, 24, false);
     auto changed = [&good](size_t at, unsigned char value) {
         Bytes b = good;
         b[at] = value;
@@ -417,7 +380,7 @@ TEST(Bitmap, DamagedBmpRaisesAndKeepsThePreviousPixels) {
         {"header only", Bytes(good.begin(), good.begin() + 54)},
         {"too short for a header", Bytes(good.begin(), good.begin() + 20)},
     };
-    const Bytes previous = MakeBmp(2, 2, 32, false, BmpColourAt);
+    const Bytes previous = MakeBmp(2, 2, 32, false);
     TBitmap bitmap;
     bitmap.LoadFromMemory(previous.data(), previous.size());
     for (const auto& c : cases) {
@@ -463,7 +426,7 @@ TEST(Graphic, MissingFileOrResourceRaises) {
 
 TEST(Picture, NotifiesOnEveryChangeOfContent) {
     const Bytes jpegData = EncodeJpeg(false);
-    const Bytes bmpData = MakeBmp(3, 2, 24, false, BmpColourAt);
+    const Bytes bmpData = MakeBmp(3, 2, 24, false);
     TPicture other;
     other.LoadFromMemory("bmp", bmpData.data(), bmpData.size());
 
@@ -541,7 +504,7 @@ TEST(Picture, SetGraphicHoldsACopyOfTheSameKind) {
 
 TEST(Picture, LoadFromMemoryChoosesTheGraphicByKind) {
     const Bytes jpegData = EncodeJpeg(false);
-    const Bytes bmpData = MakeBmp(3, 2, 24, false, BmpColourAt);
+    const Bytes bmpData = MakeBmp(3, 2, 24, false);
     const struct {
         const char* kind;
         const Bytes* data;
@@ -573,7 +536,7 @@ TEST(Picture, LoadFromMemoryChoosesTheGraphicByKind) {
 
 TEST(Picture, LoadFromFileChoosesTheGraphicByExtension) {
     const Bytes jpegData = EncodeJpeg(true);
-    const Bytes bmpData = MakeBmp(112, 48, 24, false, BmpColourAt);
+    const Bytes bmpData = MakeBmp(112, 48, 24, false);
     const struct {
         const char* fileName;
         const Bytes* data;

@@ -43,8 +43,8 @@ protected:
         form->SetBounds(30, 30, 420, 300);
         view = new TRichEdit(form.get());
         view->SetBounds(10, 10, 380, 240);
-        view->ReadOnly = true;
-        view->ScrollBars = TScrollStyle::ssVertical;
+        view->SetReadOnly(true);
+        view->SetScrollBars(TScrollStyle::ssVertical);
         view->SetParent(form.get());
         view->SetColor(static_cast<TColor>(RGB(221, 221, 221)));
     }
@@ -145,7 +145,7 @@ TEST_F(RichEditTest, AReadOnlyViewRefusesTypingAndLeavesTheDialogKeysToItsWindow
     EXPECT_FALSE(code & DLGC_WANTALLKEYS);
     EXPECT_FALSE(code & DLGC_WANTTAB);
 
-    view->ReadOnly = false;
+    view->SetReadOnly(false);
     SendMessageA(view->Handle(), WM_NULL, 0, 0);
     EXPECT_TRUE(SendMessageA(view->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) << "an editable view keeps Enter";
 }

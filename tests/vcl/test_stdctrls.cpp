@@ -1,5 +1,6 @@
 // Standard controls on real windows: labels, group boxes and panels read back as drawn pixels; buttons, edits, memos
 // and list boxes driven with real messages.
+#include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -9,6 +10,8 @@
 #include "harness/ScreenCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -466,8 +469,8 @@ TEST_F(StdCtrlsTest, MemoOptionsSetAfterItsWindowExistsTakeEffect) {
     auto* memo = new TMemo(Form);
     memo->SetParent(Form);
     ASSERT_TRUE(memo->HandleAllocated());
-    memo->ReadOnly = true;
-    memo->ScrollBars = TScrollStyle::ssVertical;
+    memo->SetReadOnly(true);
+    memo->SetScrollBars(TScrollStyle::ssVertical);
     memo->Invalidate();
     ProcessPendingMessages();
 
@@ -476,6 +479,80 @@ TEST_F(StdCtrlsTest, MemoOptionsSetAfterItsWindowExistsTakeEffect) {
     EXPECT_TRUE(style & WS_VSCROLL);
     SendMessageA(memo->Handle(), WM_CHAR, 'x', 1);
     EXPECT_EQ("", memo->GetText()) << "a read-only memo takes no typing";
+}
+
+// Settings that the system takes when it makes a window reach it either way: given before the window exists they go
+// into its making; given after, they reach the window (made anew where the system takes them only then), which
+// keeps its content and its place on the screen.
+TEST_F(StdCtrlsTest, CreationSettingsReachTheWindowBeforeAndAfterItIsMade) {
+    struct Case {
+        const char* name;
+        std::function<TWinControl*(TComponent*)> make;
+        std::function<void(TWinControl&)> change;
+        std::function<bool(HWND)> shows;
+        std::function<std::string(HWND)> content;
+    };
+    auto style = [](HWND window) { return GetWindowLongA(window, GWL_STYLE); };
+    auto text = [](HWND window) { return WindowTextOf(window); };
+    // A new control with this text.
+    auto withText = [](auto* control, const char* content) {
+        control->SetText(content);
+        return static_cast<TWinControl*>(control);
+    };
+    const Case cases[] = {
+        {"edit without a tab stop", [&](TComponent* owner) { return withText(new TEdit(owner), "name"); },
+         [](TWinControl& c) { c.SetTabStop(false); }, [&](HWND w) { return !(style(w) & WS_TABSTOP); }, text},
+        {"default button", [&](TComponent* owner) { return withText(new TButton(owner), "OK"); },
+         [](TWinControl& c) { static_cast<TButton&>(c).SetDefault(true); },
+         [&](HWND w) { return (style(w) & 0x0F) == BS_DEFPUSHBUTTON; }, text},
+        {"read-only memo", [&](TComponent* owner) { return withText(new TMemo(owner), "line one"); },
+         [](TWinControl& c) { static_cast<TMemo&>(c).SetReadOnly(true); },
+         [&](HWND w) { return (style(w) & ES_READONLY) != 0; }, text},
+        {"memo without word wrap",
+         [&](TComponent* owner) { return withText(new TMemo(owner), "line one\r\nline two"); },
+         [](TWinControl& c) { static_cast<TMemo&>(c).SetWordWrap(false); },
+         [&](HWND w) { return (style(w) & ES_AUTOHSCROLL) != 0; }, text},
+        {"status bar without a size grip",
+         [](TComponent* owner) {
+             auto* bar = new TStatusBar(owner);
+             bar->SetSimpleText("ready");
+             return bar;
+         },
+         [](TWinControl& c) { static_cast<TStatusBar&>(c).SetSizeGrip(false); },
+         [&](HWND w) { return !(style(w) & SBARS_SIZEGRIP); },
+         [](HWND w) {
+             char panel[64] = "";
+             SendMessageA(w, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(panel));
+             return std::string(panel);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool afterWindow : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (afterWindow ? ", set after the window is made" : ", set before"));
+            TWinControl* control = c.make(Form);
+            control->SetBounds(10, 20, 150, 60);
+            if (afterWindow) {
+                control->SetParent(Form);
+                ASSERT_TRUE(control->HandleAllocated());
+                const std::string before = c.content(control->Handle());
+                EXPECT_FALSE(c.shows(control->Handle()));
+                c.change(*control);
+                EXPECT_EQ(c.content(control->Handle()), before);
+            } else {
+                c.change(*control);
+                control->SetParent(Form);
+            }
+            ASSERT_TRUE(control->HandleAllocated());
+            EXPECT_TRUE(c.shows(control->Handle()));
+            EXPECT_TRUE(IsWindowVisible(control->Handle()));
+            RECT r;
+            GetWindowRect(control->Handle(), &r);
+            MapWindowPoints(HWND_DESKTOP, Form->Handle(), reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_EQ(r.left, 10);
+            EXPECT_EQ(r.top, 20);
+            control->Free();
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------- list boxes
