@@ -12,6 +12,7 @@ namespace board {
 
 const char* const SignalNamesSection = "names";
 const char* const SignalNamesRegistryKey = "Software\\Korvel\\ZEPRSignals";
+const char* const BenchNamesFileName = "IoBench.INI";
 
 namespace {
 
@@ -93,6 +94,10 @@ std::string SignalKey(int index) {
 
 std::string SignalNamesIniPath() {
     return WithExtension(platform::ProgramPath(), ".INI");
+}
+
+std::string BenchNamesIniPath() {
+    return platform::PathInFolder(platform::ProgramFolder(), BenchNamesFileName);
 }
 
 void ReadSignalNames(const std::string& iniPath, SignalNameList& names) {

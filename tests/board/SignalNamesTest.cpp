@@ -77,6 +77,7 @@ TEST_F(SignalNamesFile, KeysAndThePlaceBesideTheProgram) {
     EXPECT_EQ(board::SignalKey(31), "Signal31");
     const std::string program = platform::ProgramPath();
     EXPECT_EQ(board::SignalNamesIniPath(), program.substr(0, program.size() - 4) + ".INI") << program;
+    EXPECT_EQ(board::BenchNamesIniPath(), program.substr(0, program.find_last_of('\\') + 1) + "IoBench.INI") << program;
 }
 
 struct IniCase {
