@@ -53,14 +53,9 @@ TEST_F(CommandLine, VersionIsTheProductVersion) {
     EXPECT_EQ(outcome.Err, "");
 }
 
-struct UsageCase {
-    const wchar_t* arguments;
-    std::string error;
-};
-
 // Nothing is asked of the library: the command line is checked before the library is loaded.
 TEST_F(CommandLine, WhatIsNotUnderstoodIsAUsageErrorOnStandardErrorAndNothingIsDone) {
-    const UsageCase cases[] = {
+    ExpectUsageErrors({
         {L"", "no command given; kio --help shows the usage"},
         {L"frob", "unknown command \"frob\"; kio --help lists the commands"},
         {L"GET", "unknown command \"GET\"; kio --help lists the commands"},
@@ -73,15 +68,7 @@ TEST_F(CommandLine, WhatIsNotUnderstoodIsAUsageErrorOnStandardErrorAndNothingIsD
         {L"get --device -1", "--device takes -3 or a device index 0 to 7, not \"-1\""},
         {L"get --device=x", "--device takes -3 or a device index 0 to 7, not \"x\""},
         {L"get --device", "--device needs a value: -3 or a device index 0 to 7"},
-    };
-    for (const UsageCase& c : cases) {
-        SCOPED_TRACE(std::string(c.arguments, c.arguments + wcslen(c.arguments)));
-        const KioOutcome outcome = Run(c.arguments);
-        EXPECT_EQ(outcome.ExitCode, 1u);
-        EXPECT_EQ(outcome.Out, "");
-        EXPECT_EQ(outcome.Err, "kio: " + c.error + ".\r\n");
-    }
-    EXPECT_EQ(board_.Calls(), std::vector<std::string>{});
+    });
 }
 
 TEST_F(CommandLine, GlobalOptionsStandBeforeOrAfterTheCommand) {

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace {
 
 std::string Ansi(const std::wstring& text) {
@@ -65,6 +67,18 @@ std::vector<std::string> KioTest::Writes() const {
             writes.push_back(call);
     }
     return writes;
+}
+
+void KioTest::ExpectUsageErrors(const std::vector<UsageCase>& cases) {
+    board_.ForgetCalls();
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(std::string(c.arguments, c.arguments + wcslen(c.arguments)));
+        const KioOutcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.ExitCode, 1u);
+        EXPECT_EQ(outcome.Out, "");
+        EXPECT_EQ(outcome.Err, "kio: " + c.error + ".\r\n");
+    }
+    EXPECT_EQ(board_.Calls(), std::vector<std::string>{}) << "the library is not even asked for the board";
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {

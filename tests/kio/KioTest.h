@@ -33,6 +33,15 @@ protected:
     // The DIO_Write1 calls the board saw, e.g. "DIO_Write1 -3 3 0 -> 0".
     std::vector<std::string> Writes() const;
 
+    // A command line that kio refuses before it does anything, with the sentence it says why.
+    struct UsageCase {
+        const wchar_t* arguments;
+        std::string error;
+    };
+    // Each ends with exit code 1, that sentence on standard error ("kio: <error>.") and nothing on standard output,
+    // and none asks the library for anything.
+    void ExpectUsageErrors(const std::vector<UsageCase>& cases);
+
     SimulatedBoard board_;
     harness::TempFolder currentFolder_{"kcw"};
 };

@@ -24,14 +24,9 @@ TEST_F(PulseCommand, SwitchesTheOutputOnWaitsAndSwitchesItOff) {
     EXPECT_EQ(board_.LatchedOutputs(), 0xFFFF);
 }
 
-struct UsageCase {
-    const wchar_t* arguments;
-    std::string error;
-};
-
 TEST_F(PulseCommand, ABadOutputOrDurationIsAUsageErrorAndNothingIsSwitched) {
     const std::string durations = ": give 1ms to 24h as a number with ms or s, such as 250ms or 1.5s";
-    const UsageCase cases[] = {
+    ExpectUsageErrors({
         {L"pulse 3 -5s", "bad duration \"-5s\" for the pulse" + durations},
         {L"pulse 3 0ms", "bad duration \"0ms\" for the pulse" + durations},
         {L"pulse 3 0.0001s", "bad duration \"0.0001s\" for the pulse" + durations},
@@ -43,15 +38,7 @@ TEST_F(PulseCommand, ABadOutputOrDurationIsAUsageErrorAndNothingIsSwitched) {
         {L"pulse 16 1s", "there is no output 16; the outputs are numbered 0 to 15"},
         {L"pulse 3", "pulse takes an output and a duration, such as pulse 3 250ms"},
         {L"pulse 3 1s 2s", "pulse takes an output and a duration, such as pulse 3 250ms"},
-    };
-    for (const UsageCase& c : cases) {
-        SCOPED_TRACE(std::string(c.arguments, c.arguments + wcslen(c.arguments)));
-        const KioOutcome outcome = Run(c.arguments);
-        EXPECT_EQ(outcome.ExitCode, 1u);
-        EXPECT_EQ(outcome.Out, "");
-        EXPECT_EQ(outcome.Err, "kio: " + c.error + ".\r\n");
-    }
-    EXPECT_EQ(board_.Calls(), std::vector<std::string>{});
+    });
 }
 
 TEST_F(PulseCommand, AnOutputTheLibraryCannotSwitchIsToldWithExitCodeSix) {

@@ -5,6 +5,7 @@
 
 #include "board/CodePages.h"
 #include "board/JsonText.h"
+#include "board/SignalNames.h"
 
 #include <windows.h>
 
@@ -12,6 +13,23 @@
 #include <vector>
 
 namespace {
+
+// The names key as an earlier version left it: each value with its type and stored bytes.
+struct StoredValue {
+    const char* name;
+    DWORD type;
+    std::string bytes;
+};
+void WriteNamesKey(const std::vector<StoredValue>& values) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, board::SignalNamesRegistryKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    for (const StoredValue& value : values)
+        RegSetValueExA(key, value.name, 0, value.type, reinterpret_cast<const BYTE*>(value.bytes.data()),
+                       static_cast<DWORD>(value.bytes.size()));
+    RegCloseKey(key);
+}
 
 using ListCommand = KioTest;
 using GetCommand = KioTest;
@@ -139,13 +157,7 @@ TEST_F(NamesCommand, NamesComeFromIoBenchIniBesideKioAndNeedNoLibrary) {
 
 // Without IoBench.INI the names come from the key that earlier versions wrote; kio never writes either.
 TEST_F(NamesCommand, WithoutIoBenchIniTheRegistryKeyIsReadAndNothingIsWritten) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Korvel\\ZEPRSignals", 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "Signal2", 0, REG_SZ, reinterpret_cast<const BYTE*>("Heater"), 7);
-    RegSetValueExA(key, "Signal20", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>("Lid"), 4);
-    RegCloseKey(key);
+    WriteNamesKey({{"Signal2", REG_SZ, std::string("Heater", 7)}, {"Signal20", REG_EXPAND_SZ, std::string("Lid", 4)}});
     const std::vector<std::string> filesBefore = FilesIn(board_.Folder());
 
     const KioOutcome outcome = Run(L"names");
@@ -158,15 +170,9 @@ TEST_F(NamesCommand, WithoutIoBenchIniTheRegistryKeyIsReadAndNothingIsWritten) {
 }
 
 TEST_F(NamesCommand, ARegistryValueOfAnotherTypeIsToldAndTheNamesBeforeItAreKept) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Korvel\\ZEPRSignals", 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    const DWORD number = 7;
-    RegSetValueExA(key, "Signal0", 0, REG_SZ, reinterpret_cast<const BYTE*>("Pump"), 5);
-    RegSetValueExA(key, "Signal1", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-    RegSetValueExA(key, "Signal2", 0, REG_SZ, reinterpret_cast<const BYTE*>("Heater"), 7);
-    RegCloseKey(key);
+    WriteNamesKey({{"Signal0", REG_SZ, std::string("Pump", 5)},
+                   {"Signal1", REG_DWORD, std::string("\x07\0\0\0", 4)},
+                   {"Signal2", REG_SZ, std::string("Heater", 7)}});
 
     const KioOutcome outcome = Run(L"names");
     EXPECT_EQ(outcome.ExitCode, 0u);

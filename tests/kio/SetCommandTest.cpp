@@ -37,14 +37,9 @@ TEST_F(SetCommand, AfterDoubleDashEveryWordIsASpecEvenOneThatLooksLikeAnOption) 
     EXPECT_EQ(Writes(), std::vector<std::string>{"DIO_Write1 -3 2 0 -> 0"});
 }
 
-struct UsageCase {
-    const wchar_t* arguments;
-    std::string error;
-};
-
 TEST_F(SetCommand, ABadSpecAnywhereIsAUsageErrorAndNothingIsWritten) {
     WriteNames({{0, L"Pump"}, {2, L"Twin"}, {7, L"twin"}, {9, L"TWIN"}, {11, L"Pair"}, {12, L"pair"}, {16, L"Door"}});
-    const UsageCase cases[] = {
+    ExpectUsageErrors({
         {L"set 16=on", "there is no output 16; the outputs are numbered 0 to 15"},
         {L"set 3=maybe", "\"3=maybe\": the state must be on, off, 1 or 0"},
         {L"set 3=", "\"3=\": the state must be on, off, 1 or 0"},
@@ -61,15 +56,7 @@ TEST_F(SetCommand, ABadSpecAnywhereIsAUsageErrorAndNothingIsWritten) {
         {L"set", "set needs at least one OUT=STATE, such as 3=on or Pump=off"},
         {L"set --no-verify", "set needs at least one OUT=STATE, such as 3=on or Pump=off"},
         {L"set --verify 3=on", "unknown option --verify; kio --help shows the usage"},
-    };
-    for (const UsageCase& c : cases) {
-        SCOPED_TRACE(std::string(c.arguments, c.arguments + wcslen(c.arguments)));
-        const KioOutcome outcome = Run(c.arguments);
-        EXPECT_EQ(outcome.ExitCode, 1u);
-        EXPECT_EQ(outcome.Out, "");
-        EXPECT_EQ(outcome.Err, "kio: " + c.error + ".\r\n");
-    }
-    EXPECT_EQ(board_.Calls(), std::vector<std::string>{}) << "the library is not even asked for the board";
+    });
 }
 
 TEST_F(SetCommand, OutputsThatDidNotFollowAreNamedWithExitCodeSix) {

@@ -147,14 +147,9 @@ TEST_F(WatchCommand, CtrlCEndsTheWatchWithExitCodeZero) {
     EXPECT_EQ(kio->StandardError(), "");
 }
 
-struct UsageCase {
-    const wchar_t* arguments;
-    std::string error;
-};
-
 TEST_F(WatchCommand, AnIntervalCountOrDurationOutOfRangeIsAUsageError) {
     const std::string durations = " as a number with ms or s, such as 250ms or 1.5s";
-    const UsageCase cases[] = {
+    ExpectUsageErrors({
         {L"watch --interval 5ms", "bad duration \"5ms\" for --interval: give 10ms to 10s" + durations},
         {L"watch --interval 10.001s", "bad duration \"10.001s\" for --interval: give 10ms to 10s" + durations},
         {L"watch --interval", "--interval needs a value"},
@@ -162,15 +157,7 @@ TEST_F(WatchCommand, AnIntervalCountOrDurationOutOfRangeIsAUsageError) {
         {L"watch --count 0", "--count takes a number of changes from 1 to 999999999, not \"0\""},
         {L"watch --count=many", "--count takes a number of changes from 1 to 999999999, not \"many\""},
         {L"watch --csv extra", "watch takes no arguments, not \"extra\""},
-    };
-    for (const UsageCase& c : cases) {
-        SCOPED_TRACE(std::string(c.arguments, c.arguments + wcslen(c.arguments)));
-        const KioOutcome outcome = Run(c.arguments);
-        EXPECT_EQ(outcome.ExitCode, 1u);
-        EXPECT_EQ(outcome.Out, "");
-        EXPECT_EQ(outcome.Err, "kio: " + c.error + ".\r\n");
-    }
-    EXPECT_EQ(board_.Calls(), std::vector<std::string>{});
+    });
 }
 
 } // namespace
