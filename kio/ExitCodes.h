@@ -21,6 +21,7 @@ enum ExitCode : int {
 
 struct ExitCodeMeaning {
     int Code;
+    // Lines separated by "\n".
     const char* Meaning;
 };
 

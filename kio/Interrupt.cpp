@@ -1,5 +1,8 @@
 #include "Interrupt.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace kio {
 
 namespace {
@@ -10,9 +13,9 @@ constexpr DWORD SettleTimeoutMilliseconds = 4000;
 // with the system's.
 constexpr DWORD ExitGraceMilliseconds = 900;
 
-// The handler runs on a thread of its own and has no context but these.
-HANDLE InterruptedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-HANDLE SettledEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+// The handler runs on a thread of its own and has no context but these, made with the first watch.
+HANDLE InterruptedEvent = nullptr;
+HANDLE SettledEvent = nullptr;
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     SetEvent(InterruptedEvent);
@@ -26,6 +29,12 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 } // namespace
 
 InterruptWatch::InterruptWatch() {
+    if (!InterruptedEvent) {
+        InterruptedEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        SettledEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (!InterruptedEvent || !SettledEvent)
+            throw std::runtime_error("no event for Ctrl+C (error " + std::to_string(GetLastError()) + ")");
+    }
     SetConsoleCtrlHandler(nullptr, FALSE);
     SetConsoleCtrlHandler(&OnConsoleEvent, TRUE);
 }

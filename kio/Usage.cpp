@@ -5,6 +5,7 @@
 #include "ExitCodes.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace kio {
 
@@ -46,7 +47,7 @@ std::string UsageText() {
     for (const ExitCodeMeaning& exit : ExitCodeMeanings()) {
         char code[16];
         std::snprintf(code, sizeof code, "  %-5d", exit.Code);
-        text += code + std::string(exit.Meaning) + end;
+        text += code + Lines(exit.Meaning, std::string(std::strlen(code), ' ')) + end;
     }
     return text;
 }
