@@ -4,6 +4,9 @@
 //     Starts A and B in turn, each once per round after one unmeasured start of each, in <folder>, with their
 //     output going to NUL, and times each from CreateProcess until the process has ended. A start that does not end
 //     with exit code 0 stops the meter. Prints one line per start: "run <A|B> <ms>".
+//   ConsoleMeter tick <milliseconds>
+//     Waits on a periodic high-resolution timer of that period until it is ended, doing nothing else: the least a
+//     program reading the board at that rhythm costs, as the baseline of kio watch.
 //   ConsoleMeter sample <image name>
 //     The handles and memory of the one running process of that image name (such as kio.exe): prints
 //     "handles <n> private <bytes> workingset <bytes>". (Its processor time the caller reads from the process's
@@ -14,6 +17,10 @@
 
 #include <psapi.h>
 #include <tlhelp32.h>
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +154,18 @@ unsigned long HandlesOf(DWORD processId) {
     return handles;
 }
 
+int Tick(int milliseconds) {
+    HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    if (!timer)
+        throw std::runtime_error("no high-resolution timer (error " + std::to_string(GetLastError()) + ")");
+    LARGE_INTEGER due;
+    due.QuadPart = -10000LL * milliseconds;
+    if (!SetWaitableTimer(timer, &due, milliseconds, nullptr, nullptr, FALSE))
+        throw std::runtime_error("the timer cannot be set");
+    for (;;)
+        WaitForSingleObject(timer, INFINITE);
+}
+
 // "handles <n> private <bytes> workingset <bytes>" of the process of that image name.
 int Sample(const std::string& image) {
     const DWORD processId = ProcessNamed(image);
@@ -172,9 +191,12 @@ int main(int argc, char** argv) {
         const std::string mode = argc > 1 ? argv[1] : "";
         if (mode == "runs" && argc == 6)
             return Runs(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
+        if (mode == "tick" && argc == 3)
+            return Tick(std::atoi(argv[2]));
         if (mode == "sample" && argc == 3)
             return Sample(argv[2]);
         std::fprintf(stderr, "usage: ConsoleMeter runs <rounds> <folder> <A> <B>\n"
+                             "       ConsoleMeter tick <milliseconds>\n"
                              "       ConsoleMeter sample <image name>\n");
         return 2;
     } catch (const std::exception& error) {
