@@ -33,7 +33,7 @@ Switching SwitchingOf(const std::string& spec, const board::SignalNameList& name
     return Switching{OutputNamedBy(spec.substr(0, equals), names), *on};
 }
 
-const char* StateWord(bool on) {
+const char* SwitchWord(bool on) {
     return on ? "on" : "off";
 }
 
@@ -53,7 +53,7 @@ void Verify(const std::map<int, bool>& asked, const board::SignalStates& states)
         if (isOn == on)
             continue;
         outputs.push_back(std::to_string(output));
-        readBack.push_back(std::to_string(output) + " " + StateWord(isOn) + " instead of " + StateWord(on));
+        readBack.push_back(std::to_string(output) + " " + SwitchWord(isOn) + " instead of " + SwitchWord(on));
     }
     if (outputs.empty())
         return;
@@ -83,7 +83,7 @@ int RunSet(Invocation& invocation) {
     for (const Switching& switching : switchings) {
         const int32_t result = board::WriteOutput(device, switching.Output, switching.On);
         if (result != 0)
-            failedWrites.push_back(std::to_string(switching.Output) + " " + StateWord(switching.On) + " (code " +
+            failedWrites.push_back(std::to_string(switching.Output) + " " + SwitchWord(switching.On) + " (code " +
                                    std::to_string(result) + ")");
         asked[switching.Output] = switching.On;
     }
