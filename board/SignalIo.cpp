@@ -5,10 +5,16 @@
 namespace board {
 
 std::optional<SignalStates> ReadSignals(int32_t device) {
+    return ReadSignalsWithResult(device).States;
+}
+
+SignalRead ReadSignalsWithResult(int32_t device) {
     ReadBackBuffer bytes{};
-    if (DIO_ReadAll(device, bytes.data()) != 0)
-        return std::nullopt;
-    return SignalStates(bytes);
+    SignalRead read;
+    read.Result = DIO_ReadAll(device, bytes.data());
+    if (read.Result == 0)
+        read.States = SignalStates(bytes);
+    return read;
 }
 
 int32_t WriteOutput(int32_t device, int output, bool on) {

@@ -21,6 +21,11 @@ std::string SignalKey(int index);
 // The program's own path with its extension replaced by ".INI".
 std::string SignalNamesIniPath();
 
+// The bench's names file, "IoBench.INI", in the running program's folder: where a program installed beside IoBench
+// finds the names that the bench keeps.
+extern const char* const BenchNamesFileName;
+std::string BenchNamesIniPath();
+
 // From the INI file at `iniPath` when a file exists there (ReadNamesFromIni), otherwise from the registry
 // (ReadNamesFromRegistry).
 void ReadSignalNames(const std::string& iniPath, SignalNameList& names);

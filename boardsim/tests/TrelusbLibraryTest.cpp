@@ -22,6 +22,22 @@ void writeFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
 }
 
+// Sets the last-write time of a file or (with FILE_FLAG_BACKUP_SEMANTICS) a folder an hour back, as if it had been
+// written long ago.
+void backdate(const std::string& path, DWORD flags) {
+    HANDLE file =
+        CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, flags, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    time.QuadPart -= 3600ULL * 10000000;
+    const FILETIME hourAgo{time.LowPart, time.HighPart};
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &hourAgo));
+    CloseHandle(file);
+}
+
 bool fileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -83,6 +99,33 @@ TEST_F(TrelusbLibrary, ChangesToTheConfigurationApplyAtTheNextCall) {
     configure("device 0\ndevice 1\n");
     EXPECT_EQ(GetDevices(), 0x3);
     EXPECT_NE(QueryDeviceInfo(TRELUSB_DESIGNATED_DEVICE, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
+}
+
+// An unchanged file costs a look at its attributes (a missing one at its folder's): while it is locked against
+// reading, a configuration whose size and last-write time stayed the same still gives its board. Every change shows
+// at the next call, also one of the same size made at once.
+TEST_F(TrelusbLibrary, AnUnchangedFileIsNotReadAgainAndAChangeShowsAtTheNextCall) {
+    configure("device 2\n");
+    backdate(configPath_, 0);
+    EXPECT_EQ(GetDevices(), 0x4);
+
+    HANDLE locked = CreateFileA(configPath_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetDevices(), 0x4) << "what was read before";
+    CloseHandle(locked);
+
+    configure("device 3\n");
+    EXPECT_EQ(GetDevices(), 0x8);
+    configure("device 4\n");
+    EXPECT_EQ(GetDevices(), 0x10) << "a second change of the same size at once";
+
+    // A missing file is looked for again once its folder changed.
+    DeleteFileA(configPath_.c_str());
+    backdate(folder_, FILE_FLAG_BACKUP_SEMANTICS);
+    EXPECT_EQ(GetDevices(), 0x1) << "the default board once the configuration is gone";
+    EXPECT_EQ(GetDevices(), 0x1);
+    configure("device 5\n");
+    EXPECT_EQ(GetDevices(), 0x20);
 }
 
 TEST_F(TrelusbLibrary, StatePathIsTakenRelativeToTheConfiguration) {

@@ -10,27 +10,11 @@
 #include "harness/ProgramProcess.h"
 #include "harness/TempFolder.h"
 
-#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
-            names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string WithoutTrailingSeparator(const std::string& folder) {
     return folder.substr(0, folder.size() - 1);
