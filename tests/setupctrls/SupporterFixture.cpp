@@ -12,7 +12,8 @@ void TypeKey(WORD key) {
     UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
     PostMessageA(focus, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
     PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
-    harness::RunLoopFor(50);
+    // Both are queued already: the application's dispatch of what is pending handles them as the keyboard's.
+    Application->ProcessMessages();
 }
 
 SupporterFixture::SupporterFixture() {
@@ -52,11 +53,11 @@ void SupporterFixture::RunFirstIdle() {
     TSetupSupporter* supporter = Supporter;
     Application->OnIdle = [supporter](TObject* sender, bool& done) { supporter->AppIdle(sender, done); };
     Main->Show();
-    harness::RunLoopUntil([] { return !Application->OnIdle; }, 5000);
+    harness::RunLoopUntil([] { return !Application->OnIdle; });
 }
 
 bool SupporterFixture::WaitForHelpWindow() {
-    return harness::RunLoopUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); }, 3000);
+    return harness::RunLoopUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); });
 }
 
 } // namespace supportertest

@@ -13,7 +13,7 @@
 
 namespace supportertest {
 
-// A key pressed and released in the focused window, as the keyboard delivers it, then the loop run.
+// A key pressed and released in the focused window, as the keyboard delivers it, and handled.
 void TypeKey(WORD key);
 
 // What the application's error report received.

@@ -5,6 +5,7 @@
 
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ struct DialogWindow {
     void ShowAndFocus(TWinControl* control) {
         form->Show();
         SetForegroundWindow(form->Handle());
-        harness::PumpMessages(50);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::HasKeyboardFocus(form->Handle()); }));
         control->SetFocus();
         Application->ProcessMessages();
     }
