@@ -10,7 +10,66 @@ using namespace setupctrls;
 
 namespace {
 
-// The document's pieces as the guide words them, in order.
+// A document written out below one line per source line; the document ends each line with CR LF.
+std::string WithCrLf(const std::string& lines) {
+    std::string text;
+    for (char c : lines) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+TEST(HelpDocument, IsTheWholeDocumentForTheseOptions) {
+    const struct {
+        const char* name;
+        THelpWording wording;
+        std::string document;
+    } cases[] = {
+        {"the guide's own options: a series, several option groups, no card listing",
+         {"Korvel", "USB-QUVO-16", true, true, false},
+         WithCrLf(
+             R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fprq2\fcharset0 Verdana;}}{\colortbl\red64\green64\blue64;\red255\green255\blue64;\red64\green64\blue255;\red255\green64\blue64;}\viewkind4\uc1\pard\f0\fs32\cf0
+{\b Korvel USB-QUVO-16 Series Settings Program}\par\par\fs24
+This program will help you configure the option jumpers and settings associated with this product. You should have the product in-hand when first using this program.\par\par
+{\cf1\fs24\b Yellow circles} provide information on configuring jumpers and switches.\par\par
+{\cf2\fs24\b Blue circles} are informational only. They provide information on standard and optional features of the product family.\par\par
+{\cf3\fs24\b Red circles} handle calibration and types of configuration that require actually controlling the hardware device. Run this settings program again once the card is installed. Repeat the {\cf1 setup circles} (using the same settings) to configure this program, then perform the {\cf3 calibration circles}.\par\par
+Mouse over the highlight circles to see configuration or information popups for {\cf1 setup}, {\cf2 features}, and {\cf3 calibration}. Click a highlight circle to make its popup remain on-screen. You can have all or as many of these popups onscreen at the same time as you desire.\par\par
+{\fs32\b Note:} Make sure to set the jumpers for each option group \emdash  the configuration options for each port are handled identically; this program only shows the setup once, but you need to perform this setup for each group of options on your device.\par\par
+})")},
+        {"one card, no series, card listing",
+         {"Korvel", "USB-QUVO16", false, false, true},
+         WithCrLf(
+             R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fprq2\fcharset0 Verdana;}}{\colortbl\red64\green64\blue64;\red255\green255\blue64;\red64\green64\blue255;\red255\green64\blue64;}\viewkind4\uc1\pard\f0\fs32\cf0
+{\b Korvel USB-QUVO16 Settings Program}\par\par\fs24
+This program will help you configure the option jumpers and settings associated with this product. You should have the product in-hand when first using this program.\par\par
+{\cf1\fs24\b Yellow circles} provide information on configuring jumpers and switches.\par\par
+{\cf2\fs24\b Blue circles} are informational only. They provide information on standard and optional features of the product family.\par\par
+{\cf3\fs24\b Red circles} handle calibration and types of configuration that require actually controlling the hardware device. Run this settings program again once the card is installed. Repeat the {\cf1 setup circles} (using the same settings) to configure this program, then perform the {\cf3 calibration circles}.\par\par
+Mouse over the highlight circles to see configuration or information popups for {\cf1 setup}, {\cf2 features}, and {\cf3 calibration}. Click a highlight circle to make its popup remain on-screen. You can have all or as many of these popups onscreen at the same time as you desire.\par\par
+To see a list of USB-QUVO16 cards installed, click "Display USB-QUVO16 Cards Installed" under the File menu.\par\par
+})")},
+        {"another maker and card, every option",
+         {"Acme Instruments", "PCI-RLY-8", true, true, true},
+         WithCrLf(
+             R"({\rtf1\ansi\ansicpg1252\deff0\deflang1033{\fonttbl{\f0\fswiss\fprq2\fcharset0 Verdana;}}{\colortbl\red64\green64\blue64;\red255\green255\blue64;\red64\green64\blue255;\red255\green64\blue64;}\viewkind4\uc1\pard\f0\fs32\cf0
+{\b Acme Instruments PCI-RLY-8 Series Settings Program}\par\par\fs24
+This program will help you configure the option jumpers and settings associated with this product. You should have the product in-hand when first using this program.\par\par
+{\cf1\fs24\b Yellow circles} provide information on configuring jumpers and switches.\par\par
+{\cf2\fs24\b Blue circles} are informational only. They provide information on standard and optional features of the product family.\par\par
+{\cf3\fs24\b Red circles} handle calibration and types of configuration that require actually controlling the hardware device. Run this settings program again once the card is installed. Repeat the {\cf1 setup circles} (using the same settings) to configure this program, then perform the {\cf3 calibration circles}.\par\par
+Mouse over the highlight circles to see configuration or information popups for {\cf1 setup}, {\cf2 features}, and {\cf3 calibration}. Click a highlight circle to make its popup remain on-screen. You can have all or as many of these popups onscreen at the same time as you desire.\par\par
+{\fs32\b Note:} Make sure to set the jumpers for each option group \emdash  the configuration options for each port are handled identically; this program only shows the setup once, but you need to perform this setup for each group of options on your device.\par\par
+To see a list of PCI-RLY-8 cards installed, click "Display PCI-RLY-8 Cards Installed" under the File menu.\par\par
+})")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HelpDocument(c.wording), c.document) << c.name;
+}
+
+// The document's pieces, in order, for the combinations of options below.
 const std::string Opening =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Verdana;}}"
     "{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64\\blue255;"
@@ -39,19 +98,28 @@ std::string CardListParagraph(const std::string& card) {
            " Cards Installed\" under the File menu.\\par\\par\r\n";
 }
 
-TEST(HelpDocument, JoinsItsPiecesForEveryCombinationOfOptions) {
-    for (int mask = 0; mask < 8; ++mask) {
-        THelpWording wording;
-        wording.CompanyName = "Korvel";
-        wording.CardName = mask % 2 ? "USB-QUVO16" : "USB-QUVO-16";
-        wording.Series = mask & 1;
-        wording.MultiPort = mask & 2;
-        wording.CardListing = mask & 4;
-        std::string expected = Opening + "Korvel " + wording.CardName + (wording.Series ? " Series" : "") + TitleEnd +
-                               Body + (wording.MultiPort ? Note : "") +
-                               (wording.CardListing ? CardListParagraph(wording.CardName) : "") + "}";
-        EXPECT_EQ(HelpDocument(wording), expected) << "Series " << wording.Series << ", MultiPort " << wording.MultiPort
-                                                   << ", card listing " << wording.CardListing;
+TEST(HelpDocument, JoinsItsPiecesForEachCardNameSeriesAndOptionIndependently) {
+    const struct {
+        const char* company;
+        const char* card;
+        bool series;
+    } titles[] = {
+        {"Korvel", "USB-QUVO-16", true}, {"Korvel", "USB-QUVO-16", false},        {"Korvel", "USB-QUVO16", true},
+        {"Korvel", "USB-QUVO16", false}, {"Acme Instruments", "PCI-RLY-8", true},
+    };
+    const struct {
+        bool multiPort;
+        bool cardListing;
+    } options[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& t : titles) {
+        for (const auto& o : options) {
+            SCOPED_TRACE(testing::Message() << t.company << " " << t.card << ", Series " << t.series << ", MultiPort "
+                                            << o.multiPort << ", card listing " << o.cardListing);
+            const std::string expected = Opening + t.company + " " + t.card + (t.series ? " Series" : "") + TitleEnd +
+                                         Body + (o.multiPort ? Note : "") +
+                                         (o.cardListing ? CardListParagraph(t.card) : "") + "}";
+            EXPECT_EQ(HelpDocument(THelpWording{t.company, t.card, t.series, o.multiPort, o.cardListing}), expected);
+        }
     }
 }
 
@@ -70,12 +138,26 @@ TEST(HelpDocument, IsOneBalancedGroup) {
 }
 
 TEST(SupportText, NamesTheCompanyTwiceAndHowToCall) {
-    EXPECT_EQ(SupportText("Korvel", "between 8 am and 5 pm Pacific Time at 1-800-555-0147"),
-              "There are several ways to get technical support. First and fastest is to skim the relevant sections of "
-              "the manual. However, some questions require personal assistance, and Korvel stands ready to provide "
-              "that help. You can call us between 8 am and 5 pm Pacific Time at 1-800-555-0147 for any of your "
-              "product questions.\r\n\r\nIn order to provide the best and fastest support possible, we ask that you "
-              "be at your computer when you call, and have the Korvel product manual and Software Master CD at hand.");
+    const struct {
+        const char* company;
+        const char* callHow;
+        const char* text;
+    } cases[] = {
+        {"Korvel", "between 8 am and 5 pm Pacific Time at 1-800-555-0147",
+         "There are several ways to get technical support. First and fastest is to skim the relevant sections of the "
+         "manual. However, some questions require personal assistance, and Korvel stands ready to provide that help. "
+         "You can call us between 8 am and 5 pm Pacific Time at 1-800-555-0147 for any of your product questions."
+         "\r\n\r\nIn order to provide the best and fastest support possible, we ask that you be at your computer when "
+         "you call, and have the Korvel product manual and Software Master CD at hand."},
+        {"Acme Instruments", "on weekdays at +44 20 7946 0018",
+         "There are several ways to get technical support. First and fastest is to skim the relevant sections of the "
+         "manual. However, some questions require personal assistance, and Acme Instruments stands ready to provide "
+         "that help. You can call us on weekdays at +44 20 7946 0018 for any of your product questions.\r\n\r\nIn "
+         "order to provide the best and fastest support possible, we ask that you be at your computer when you call, "
+         "and have the Acme Instruments product manual and Software Master CD at hand."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SupportText(c.company, c.callHow), c.text) << c.company;
 }
 
 TEST(HeaderCaption, SaysWhetherACardWasFound) {
