@@ -106,13 +106,7 @@ bool SameEntry(const LogEntry& expected, const LogEntry& received) {
 }
 
 LogEntry MessageEntry(const std::string& receiver, UINT message, WPARAM wParam, LPARAM lParam, unsigned flags) {
-    LogEntry entry;
-    entry.Receiver = receiver;
-    entry.Message = message;
-    entry.WParam = wParam;
-    entry.LParam = lParam;
-    entry.Flags = flags;
-    return entry;
+    return LogEntry{receiver, message, wParam, lParam, flags, std::string(), std::string()};
 }
 
 } // namespace

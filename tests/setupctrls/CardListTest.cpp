@@ -4,6 +4,7 @@
 #include "SupporterHostRun.h"
 
 #include "harness/ApplicationLoop.h"
+#include "harness/KeyInput.h"
 #include "harness/WindowState.h"
 
 #include "setupctrls/SetupCtrls.h"
@@ -116,7 +117,7 @@ TEST_F(CardListTest, EscHidesTheCardWindowAndTheFileEntryBringsItBack) {
     TPCIForm* cards = Supporter->PCIForm();
     SetForegroundWindow(cards->Handle());
     ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(cards->Handle()); }));
-    TypeKey(VK_ESCAPE);
+    harness::TypeKey(VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(cards->Handle()));
     TMenuItem* entry = File->Items(0);
     SendMessageA(Main->Handle(), WM_COMMAND, MAKEWPARAM(entry->Command(), 0), 0);

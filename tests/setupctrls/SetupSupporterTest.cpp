@@ -4,6 +4,7 @@
 
 #include "harness/ApplicationLoop.h"
 #include "harness/ControlMessages.h"
+#include "harness/KeyInput.h"
 #include "harness/MessageLog.h"
 #include "harness/WindowState.h"
 
@@ -296,14 +297,14 @@ TEST_F(SetupSupporterTest, EnterAndEscInTheHelpWindowRunStartAndEscInTheSupportW
         THelpForm* help = window.Supporter->HelpForm();
         SetForegroundWindow(help->Handle());
         ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(help->Handle()); }));
-        TypeKey(key);
+        harness::TypeKey(key);
         EXPECT_TRUE(log.Holds(TourOf("Image")));
         EXPECT_FALSE(IsWindowVisible(help->Handle()));
 
         TTechForm* tech = window.Supporter->TechForm();
         tech->Show();
         ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(tech->Handle()); }));
-        TypeKey(VK_ESCAPE);
+        harness::TypeKey(VK_ESCAPE);
         EXPECT_FALSE(IsWindowVisible(tech->Handle()));
         EXPECT_TRUE(log.Holds(TourOf("Image"))) << "the support window starts no tour";
     }

@@ -7,15 +7,6 @@ using namespace setupctrls;
 
 namespace supportertest {
 
-void TypeKey(WORD key) {
-    HWND focus = GetFocus();
-    UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
-    PostMessageA(focus, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
-    PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
-    // Both are queued already: the application's dispatch of what is pending handles them as the keyboard's.
-    Application->ProcessMessages();
-}
-
 SupporterFixture::SupporterFixture() {
     Main.reset(new TForm(nullptr));
     Main->SetName("MainForm");
