@@ -6,6 +6,7 @@
 
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
+#include "harness/WindowState.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +24,8 @@ constexpr COLORREF Red = RGB(255, 0, 0);
 void ShowStill(TForm1& bench) {
     bench.Timer1->SetEnabled(false);
     bench.Show();
-    bench.Update();
-    harness::PumpMessages(50);
+    if (!harness::PumpUntil([&] { return harness::Painted(bench.Handle()); }))
+        ADD_FAILURE() << "the bench never finished painting";
 }
 
 // Lamp colours drawn on screen, as a word per side: bit n set when lamp n is lime. Any lamp neither lime nor red
@@ -113,7 +114,7 @@ TEST_F(BenchWindow, LampsStartLimeAndRedThenTheFirstPollShowsTheBoard) {
 
     // Read-back 01 80 FE 00: outputs 0 and 15 lime, inputs 1 to 7 lime, the rest red; drawn after the timer's tick.
     const DrawnLamps expected{0x8001, 0x00FE};
-    EXPECT_TRUE(harness::PumpUntil([&] { return bench->OutPanels[1]->Color() == vcl::clRed; }, 3000));
+    EXPECT_TRUE(harness::PumpUntil([&] { return bench->OutPanels[1]->Color() == vcl::clRed; }));
     EXPECT_EQ(ReadLamps(*bench), expected);
 }
 
@@ -129,7 +130,7 @@ TEST_F(BenchWindow, ClickingOutputLampThreeTwiceWritesZeroThenMinusOne) {
     EXPECT_EQ(ReadLamps(*bench).limeOutputs, 0xFFF7) << "lamp 3 red at once";
 
     // A moment apart, as a second click rather than a double click.
-    harness::PumpMessages(GetDoubleClickTime() + 100);
+    harness::WaitOutDoubleClick();
     harness::ClickAt(LampCentreOnScreen(lamp));
     EXPECT_EQ(board_.Calls(), (std::vector<std::string>{"DIO_Write1 -3 3 0 -> 0", "DIO_Write1 -3 3 -1 -> 0"}));
     EXPECT_EQ(board_.LatchedOutputs(), 0xFFFF);

@@ -1,8 +1,11 @@
 // The board image: aspect ratio, destination rectangle, opaque decision, centring, design position and the tour.
 #include "setupctrls/SetupCtrls.h"
 
+#include "harness/ControlMessages.h"
+#include "harness/MessageLog.h"
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
+#include "harness/WindowState.h"
 
 #include "vcl/Forms.h"
 #include "vcl/Pictures.h"
@@ -36,9 +39,7 @@ protected:
 
     void ShowAndPaint() {
         form->Show();
-        harness::PumpMessages(50);
-        image->Update();
-        harness::PumpMessages(50);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
     }
 
     harness::Owned<TForm> form;
@@ -175,7 +176,7 @@ TEST_F(BoardImageTest, DesignPositionIsRecordedOnceAndFollowsTheNextResize) {
     ASSERT_TRUE(image->DesignPosSaved());
 
     form->SetBounds(0, 0, 800, 900);
-    harness::PumpMessages(50);
+    ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
     image->Repaint();
     EXPECT_EQ(image->Left(), 100);
     EXPECT_EQ(image->Top(), 120);
@@ -244,42 +245,47 @@ TEST_F(BoardImageTest, AFailedDrawLeavesThePaintingFlagAsItWas) {
 // Records what the tour does to a circle, in order.
 class RecordingHighlight : public TBoardHighlight {
 public:
-    using TBoardHighlight::TBoardHighlight;
-    std::vector<std::string> calls;
+    RecordingHighlight(TComponent* owner, harness::MessageLog& log) : TBoardHighlight(owner), FLog(log) {
+        SetName("First");
+    }
 
 protected:
-    void CMMouseEnter(TMessage& message) override { calls.push_back(Describe("enter", message)); }
-    void CMMouseLeave(TMessage& message) override { calls.push_back(Describe("leave", message)); }
+    void CMMouseEnter(TMessage& message) override { harness::Record(FLog, *this, message, "CMMouseEnter"); }
+    void CMMouseLeave(TMessage& message) override { harness::Record(FLog, *this, message, "CMMouseLeave"); }
 
 public:
-    void Click() override { calls.push_back("click"); }
+    void Click() override { FLog.Event(Name(), "Click"); }
 
 private:
-    static std::string Describe(const char* what, const TMessage& message) {
-        return std::string(what) + " " + std::to_string(message.Msg) + " " + std::to_string(message.WParam) + " " +
-               std::to_string(message.LParam);
-    }
+    harness::MessageLog& FLog;
 };
 
 TEST_F(BoardImageTest, StartTourWithoutFirstDoesNothing) {
-    auto* circle = new RecordingHighlight(form.get());
+    harness::MessageLog log;
+    auto* circle = new RecordingHighlight(form.get(), log);
     circle->SetParent(image);
     EXPECT_EQ(image->Perform(WM_STARTTOUR, 0, 0), 0);
-    EXPECT_TRUE(circle->calls.empty());
+    EXPECT_TRUE(log.Holds({}));
 }
 
 TEST_F(BoardImageTest, StartTourEntersClicksAndLeavesFirstWithTheMessageItself) {
-    auto* circle = new RecordingHighlight(form.get());
+    harness::MessageLog log({{WM_STARTTOUR, "WM_STARTTOUR"}});
+    auto* circle = new RecordingHighlight(form.get(), log);
     circle->SetParent(image);
     image->SetFirst(circle);
     ShowAndPaint();
+    const std::vector<harness::LogEntry> tour = {
+        harness::HandledBy(harness::SentTo("First", WM_STARTTOUR), "CMMouseEnter"),
+        harness::EventOf("First", "Click"),
+        harness::HandledBy(harness::SentTo("First", WM_STARTTOUR), "CMMouseLeave"),
+    };
     EXPECT_EQ(SendMessageA(image->Handle(), WM_STARTTOUR, 0, 0), 0);
-    const std::vector<std::string> expected = {"enter 1186 0 0", "click", "leave 1186 0 0"};
-    EXPECT_EQ(circle->calls, expected);
+    EXPECT_TRUE(log.Holds(tour));
 
     // Every message repeats the whole sequence.
+    log.Clear();
     image->Perform(WM_STARTTOUR, 0, 0);
-    EXPECT_EQ(circle->calls.size(), 6u);
+    EXPECT_TRUE(log.Holds(tour));
 }
 
 } // namespace

@@ -2,30 +2,32 @@
 #include "vcl/Classes.h"
 #include "vcl/SysUtils.h"
 
+#include "harness/MessageLog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 using namespace vcl;
+using harness::EventOf;
 
 namespace {
 
-// Notes its name in a shared log when it is freed.
+// Notes in a shared log when it is freed.
 class LoggedComponent : public TComponent {
 public:
-    LoggedComponent(TComponent* owner, const std::string& name, std::vector<std::string>& log)
+    LoggedComponent(TComponent* owner, const std::string& name, harness::MessageLog& log)
         : TComponent(owner), FLog(log) {
         SetName(name);
     }
-    ~LoggedComponent() override { FLog.push_back(Name()); }
+    ~LoggedComponent() override { FLog.Event(Name(), "freed"); }
 
 private:
-    std::vector<std::string>& FLog;
+    harness::MessageLog& FLog;
 };
 
 TEST(Component, OwnerFreesItsComponentsLastCreatedFirst) {
-    std::vector<std::string> log;
+    harness::MessageLog log;
     auto* owner = new TComponent(nullptr);
     new LoggedComponent(owner, "First", log);
     auto* second = new LoggedComponent(owner, "Second", log);
@@ -34,15 +36,16 @@ TEST(Component, OwnerFreesItsComponentsLastCreatedFirst) {
     EXPECT_EQ(owner->ComponentCount(), 3);
     delete owner;
     // Each logs on entering its destructor, before it frees what it owns.
-    const std::vector<std::string> expected = {"Third", "Second", "Inner", "First"};
-    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(log.Holds(
+        {EventOf("Third", "freed"), EventOf("Second", "freed"), EventOf("Inner", "freed"), EventOf("First", "freed")}));
 }
 
 TEST(Component, AComponentFreedByHandLeavesItsOwner) {
-    std::vector<std::string> log;
+    harness::MessageLog log;
     TComponent owner(nullptr);
     auto* child = new LoggedComponent(&owner, "Child", log);
     child->Free();
+    EXPECT_TRUE(log.Holds({EventOf("Child", "freed")}));
     EXPECT_EQ(owner.ComponentCount(), 0);
     EXPECT_EQ(owner.FindComponent("Child"), nullptr);
 }

@@ -23,10 +23,6 @@ using namespace vcl;
 
 namespace {
 
-void ProcessPendingMessages() {
-    harness::PumpMessages(0);
-}
-
 std::string WindowTextOf(HWND window) {
     char text[1024] = "";
     GetWindowTextA(window, text, sizeof(text));
@@ -84,7 +80,7 @@ protected:
         Form = new TForm(nullptr);
         Form->SetBounds(40, 40, 480, 360);
         Form->Show();
-        ProcessPendingMessages();
+        harness::DispatchPending();
     }
     void TearDown() override { Form->Free(); }
 
@@ -92,7 +88,7 @@ protected:
     ClientPixels Paint() {
         Form->Invalidate();
         RedrawWindow(Form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        ProcessPendingMessages();
+        harness::DispatchPending();
         return harness::CaptureClient(Form->Handle());
     }
 
@@ -337,7 +333,7 @@ TEST_F(StdCtrlsTest, EachWayOfClickingAButtonFiresOnClickOnce) {
             ++clicks;
         };
         c.click(*button);
-        ProcessPendingMessages();
+        harness::DispatchPending();
         EXPECT_EQ(1, clicks);
         button->Free();
     }
@@ -472,7 +468,7 @@ TEST_F(StdCtrlsTest, MemoOptionsSetAfterItsWindowExistsTakeEffect) {
     memo->SetReadOnly(true);
     memo->SetScrollBars(TScrollStyle::ssVertical);
     memo->Invalidate();
-    ProcessPendingMessages();
+    harness::DispatchPending();
 
     LONG style = GetWindowLongA(memo->Handle(), GWL_STYLE);
     EXPECT_TRUE(style & ES_READONLY);

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "harness/ApplicationLoop.h"
+#include "harness/MessageLog.h"
 #include "harness/MessagePump.h"
 
 #include "vcl/Forms.h"
@@ -68,7 +69,7 @@ TEST(MainForm, PaintsTheBoardImageBeforeTheFirstIdleCall) {
         done = false;
     };
     form->Show();
-    harness::RunLoopUntil([&] { return idleCalled; }, 5000);
+    harness::RunLoopUntil([&] { return idleCalled; });
     Application->OnIdle = nullptr;
     ASSERT_TRUE(idleCalled);
     EXPECT_TRUE(paintedBeforeIdle);
@@ -93,7 +94,7 @@ protected:
             entry = bar->Items(i)->Find(circle->Title());
         ASSERT_NE(entry, nullptr) << circle->Title();
         entry->Click();
-        harness::PumpMessages(20);
+        harness::PumpUntil([&] { return ShownPinned(circle); });
     }
 
     bool ShownPinned(setupctrls::TBoardHighlight* circle) {
@@ -238,7 +239,7 @@ TEST_F(ShownMainForm, PreviousAndNextWalkTheTypeMenuAndWrap) {
     auto* previous = static_cast<TButton*>(form->USBHighlight->Popup()->FindComponent("PreviousButton"));
     ASSERT_NE(previous, nullptr);
     previous->Click();
-    harness::PumpMessages(20);
+    harness::PumpUntil([&] { return ShownPinned(form->InputHighlight); });
     EXPECT_FALSE(form->USBHighlight->Popup()->Visible());
     EXPECT_FALSE(form->USBHighlight->Lit());
     EXPECT_TRUE(ShownPinned(form->InputHighlight));
@@ -249,11 +250,11 @@ TEST_F(ShownMainForm, PreviousAndNextWalkTheTypeMenuAndWrap) {
     // Settings has two entries: Next from "Filter Jumpers" goes to "Power Selection Jumper" and back.
     ClickEntry(form->FilterHighlight);
     static_cast<TButton*>(form->FilterHighlight->Popup()->FindComponent("NextButton"))->Click();
-    harness::PumpMessages(20);
+    harness::PumpUntil([&] { return ShownPinned(form->PowerHighlight); });
     EXPECT_TRUE(ShownPinned(form->PowerHighlight));
     EXPECT_FALSE(form->FilterHighlight->Popup()->Visible());
     static_cast<TButton*>(form->PowerHighlight->Popup()->FindComponent("NextButton"))->Click();
-    harness::PumpMessages(20);
+    harness::PumpUntil([&] { return ShownPinned(form->FilterHighlight); });
     EXPECT_TRUE(ShownPinned(form->FilterHighlight));
     EXPECT_FALSE(form->PowerHighlight->Popup()->Visible());
     // Other types' popups are left alone.
@@ -262,7 +263,7 @@ TEST_F(ShownMainForm, PreviousAndNextWalkTheTypeMenuAndWrap) {
 
 TEST_F(ShownMainForm, TheTourOpensTheFilterPopupPinnedWhereItsPanelWasDesigned) {
     SendMessageA(form->BoardImage1->Handle(), setupctrls::WM_STARTTOUR, 0, 0);
-    harness::PumpMessages(20);
+    harness::PumpUntil([&] { return ShownPinned(form->FilterHighlight); });
     ASSERT_TRUE(ShownPinned(form->FilterHighlight));
     setupctrls::TPopupForm* popup = form->FilterHighlight->Popup();
     EXPECT_EQ(popup->Caption(), "Filter Jumpers");
@@ -291,35 +292,35 @@ TEST_F(ShownMainForm, ThePowerPopupHoldsItsPanelAboveTheMemoAndButtons) {
     EXPECT_EQ(memo->Lines()[1].substr(0, 22), "This is only necessary");
 }
 
-// A window built from design data the same way as the main window, recording the order of events.
+// A window built from design data the same way as the main window, logging the order of events with what held at
+// each.
 class OrderForm : public TForm {
 public:
-    std::vector<std::string> events;
     TComponent* part = nullptr;
     TComponent* reference = nullptr;
 
-    explicit OrderForm(TComponent* owner) : TForm(owner) {
+    OrderForm(TComponent* owner, harness::MessageLog& log) : TForm(owner) {
         LoadDesign(
-            [this] {
-                OnCreate = [this](TObject*) {
-                    events.push_back(std::string("create, reference ") + (reference ? "set" : "unset") +
-                                     (part->IsLoading() ? ", loading" : ", loaded"));
+            [this, &log] {
+                OnCreate = [this, &log](TObject*) {
+                    log.Event("form", std::string("OnCreate, reference ") + (reference ? "set" : "unset") +
+                                          (part->IsLoading() ? ", part loading" : ", part loaded"));
                 };
                 part = new TComponent(this);
-                events.push_back(part->IsLoading() ? "part created loading" : "part created");
+                log.Event("part", part->IsLoading() ? "created loading" : "created");
             },
-            [this] {
+            [this, &log] {
                 reference = part;
-                events.push_back("references resolved");
+                log.Event("form", "references resolved");
             });
     }
 };
 
 TEST(DesignData, CreationHandlerRunsAfterReferencesAreResolvedAndLoadingEnded) {
-    std::unique_ptr<OrderForm, MainWindowDeleter> form(new OrderForm(nullptr));
-    const std::vector<std::string> expected = {"part created loading", "references resolved",
-                                               "create, reference set, loaded"};
-    EXPECT_EQ(form->events, expected);
+    harness::MessageLog log;
+    std::unique_ptr<OrderForm, MainWindowDeleter> form(new OrderForm(nullptr, log));
+    EXPECT_TRUE(log.Holds({harness::EventOf("part", "created loading"), harness::EventOf("form", "references resolved"),
+                           harness::EventOf("form", "OnCreate, reference set, part loaded")}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "harness/OwnedComponent.h"
 #include "harness/PointerInput.h"
 #include "harness/ScreenCapture.h"
+#include "harness/WindowState.h"
 
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -89,10 +90,7 @@ protected:
     // Shows the form and lets every pending paint (and the one a size exchange asks for) happen.
     void ShowAndPaint() {
         form->Show();
-        harness::PumpMessages(30);
-        form->Update();
-        harness::PumpMessages(30);
-        form->Update();
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
     }
 
     bool RepaintRequested() {
@@ -408,10 +406,7 @@ TEST(ThreeJumperDesignData, AJumperStoredSidewaysKeepsItsSize) {
     harness::Owned<TForm> owner(new TForm(nullptr));
     auto* designed = new DesignedForm(owner.get());
     designed->Show();
-    harness::PumpMessages(30);
-    designed->Update();
-    harness::PumpMessages(30);
-    designed->Update();
+    ASSERT_TRUE(harness::PumpUntil([&] { return harness::Painted(designed->Handle()); }));
     TThreeJumper* jumper = designed->BusPowerJumper;
     EXPECT_EQ(jumper->Width(), 18);
     EXPECT_EQ(jumper->Height(), 43);

@@ -4,6 +4,8 @@
 #include "SupporterHostRun.h"
 
 #include "harness/ApplicationLoop.h"
+#include "harness/KeyInput.h"
+#include "harness/WindowState.h"
 
 #include "setupctrls/SetupCtrls.h"
 
@@ -110,15 +112,17 @@ TEST_F(CardListTest, TheFileEntryGoesIntoTheFirstItemCaptionedExactlyFile) {
 
 TEST_F(CardListTest, EscHidesTheCardWindowAndTheFileEntryBringsItBack) {
     RunFirstIdle();
+    // The help window shows itself a tenth of a second after the build and takes the front: it comes first.
+    ASSERT_TRUE(WaitForHelpWindow());
     TPCIForm* cards = Supporter->PCIForm();
     SetForegroundWindow(cards->Handle());
-    harness::RunLoopFor(50);
-    TypeKey(VK_ESCAPE);
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(cards->Handle()); }));
+    harness::TypeKey(VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(cards->Handle()));
     TMenuItem* entry = File->Items(0);
     SendMessageA(Main->Handle(), WM_COMMAND, MAKEWPARAM(entry->Command(), 0), 0);
     EXPECT_TRUE(IsWindowVisible(cards->Handle()));
-    harness::RunLoopFor(50);
+    harness::RunLoopUntil([&] { return GetForegroundWindow() == cards->Handle(); });
     EXPECT_EQ(GetForegroundWindow(), cards->Handle()) << "brought to the front";
 }
 

@@ -5,6 +5,7 @@
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
 #include "harness/ScreenCapture.h"
+#include "harness/WindowState.h"
 
 #include "vcl/Forms.h"
 #include "vcl/Pictures.h"
@@ -48,9 +49,7 @@ protected:
 
     void ShowAndPaint() {
         form->Show();
-        harness::PumpMessages(50);
-        image->Update();
-        harness::PumpMessages(50);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
     }
 
     COLORREF OnScreen(TControl* circle, int x, int y) {
@@ -170,9 +169,7 @@ TEST_F(HighlightLooksTest, APaintThatDrawsOnlyPartOfTheCircleWaitsForAWholeOne) 
     UpdateWindow(window);
     EXPECT_FALSE(circle->Prepared());
 
-    harness::PumpMessages(50);
-    image->Update();
-    ASSERT_TRUE(circle->Prepared());
+    ASSERT_TRUE(harness::PumpUntil([&] { return circle->Prepared(); }));
     EXPECT_EQ(AsColorRef(circle->NormalBitmap().ScanLine(64)[64]), RGB(128, 128, 128));
     EXPECT_EQ(AsColorRef(circle->NormalBitmap().ScanLine(0)[64]), RGB(128, 128, 128));
     EXPECT_EQ(OnScreen(circle, 32, 32), RGB(138, 138, 118));

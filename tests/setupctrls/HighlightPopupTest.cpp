@@ -2,6 +2,7 @@
 // the screen, what happens when they are resized, closed and shown again, and how the pointer holds them open.
 #include "HighlightFixture.h"
 
+#include "harness/MessageLog.h"
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
 
@@ -38,7 +39,7 @@ class HighlightPopupTest : public HighlightFixture {
 protected:
     TPopupForm* Open(TBoardHighlight* circle) {
         circle->Perform(CM_MOUSEENTER, 0, 0);
-        harness::PumpMessages(20);
+        harness::PumpUntil([circle] { return circle->Popup() && IsWindowVisible(circle->Popup()->Handle()); });
         return circle->Popup();
     }
 
@@ -212,7 +213,7 @@ TEST_F(HighlightPopupTest, ClosingAndEnteringAgainShowsTheSameWindowWhereItWasLe
 
     // Dragged partly off the screen; the board image moves as well.
     SetWindowPos(window, nullptr, -40, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    harness::PumpMessages(20);
+    ASSERT_TRUE(harness::PumpUntil([&] { return OuterRect(window).Left == -40 && OuterRect(window).Top == 600; }));
     PressButton(popup, "DoneButton");
     ASSERT_FALSE(IsWindowVisible(window));
     image->SetLeft(60);
@@ -361,18 +362,20 @@ TEST_F(HighlightPopupTest, ThePopupsRectangleHoldsItsLeftAndTopEdgesButNotItsRig
 
 TEST_F(HighlightPopupTest, ThePanelsActivationHandlersRunWhenThePopupBecomesOrStopsBeingActive) {
     TRadioPanel* panel = AddPanel("Panel", TRect::Bounds(500, 20, 200, 9));
-    std::vector<std::string> events;
-    panel->OnActivate = [&](TObject* sender) { events.push_back(sender == panel->Parent() ? "popup activated" : "?"); };
-    panel->OnDeactivate = [&](TObject* sender) {
-        events.push_back(sender == panel->Parent() ? "popup deactivated" : "?");
-    };
+    harness::MessageLog log;
+    // Each handler notes whether its sender is the popup that holds the panel.
+    auto who = [panel](TObject* sender) { return sender == panel->Parent() ? "popup" : "another sender"; };
+    panel->OnActivate = [&](TObject* sender) { log.Event(who(sender), "OnActivate"); };
+    panel->OnDeactivate = [&](TObject* sender) { log.Event(who(sender), "OnDeactivate"); };
     TBoardHighlight* circle = ShowCircleWith(panel);
 
     circle->Perform(CM_MOUSEENTER, 0, 0);
     ASSERT_NE(circle->Popup(), nullptr);
     SetActiveWindow(form->Handle());
-    harness::PumpMessages(20);
-    EXPECT_EQ(events, (std::vector<std::string>{"popup activated", "popup deactivated"}));
+    const std::vector<harness::LogEntry> expected = {harness::EventOf("popup", "OnActivate"),
+                                                     harness::EventOf("popup", "OnDeactivate")};
+    harness::PumpUntil([&] { return log.Holds(expected); });
+    EXPECT_TRUE(log.Holds(expected));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
 #include "harness/ScreenCapture.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ protected:
     harness::Capture Pixels() {
         form->Show();
         RedrawWindow(view->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        harness::PumpMessages(50);
+        if (!harness::PumpUntil([this] { return harness::Painted(form->Handle()); }))
+            ADD_FAILURE() << "the view never finished painting";
         return harness::CaptureClient(view->Handle());
     }
 

@@ -3,8 +3,10 @@
 #include "vcl/RichEdit.h"
 #include "vcl/StdCtrls.h"
 
+#include "harness/KeyInput.h"
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +17,6 @@
 using namespace vcl;
 
 namespace {
-
-// A key pressed and released in the focused window, as the keyboard would deliver it.
-void TypeKey(WORD key) {
-    HWND focus = GetFocus();
-    UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
-    PostMessageA(focus, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
-    PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
-    Application->ProcessMessages();
-}
 
 // A window with an edit, a read-only rich-text view, a memo, an OK button (default) and a Cancel button (cancel).
 struct DialogWindow {
@@ -59,7 +52,7 @@ struct DialogWindow {
     void ShowAndFocus(TWinControl* control) {
         form->Show();
         SetForegroundWindow(form->Handle());
-        harness::PumpMessages(50);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::HasKeyboardFocus(form->Handle()); }));
         control->SetFocus();
         Application->ProcessMessages();
     }
@@ -117,7 +110,7 @@ TEST(DialogKeys, EnterClicksTheDefaultButtonAndEscTheCancelButton) {
         DialogWindow window;
         c.arrange(window);
         window.ShowAndFocus(c.focus(window));
-        TypeKey(c.key);
+        harness::TypeKey(c.key);
         EXPECT_EQ(window.clicks, c.clicks) << c.name;
     }
 }
@@ -130,7 +123,7 @@ TEST(DialogKeys, ReachButtonsInsideContainers) {
     window.ok->SetParent(box);
     window.ok->SetBounds(10, 30, 80, 25);
     window.ShowAndFocus(window.edit);
-    TypeKey(VK_RETURN);
+    harness::TypeKey(VK_RETURN);
     EXPECT_EQ(window.clicks, std::vector<std::string>{"OK"});
 }
 

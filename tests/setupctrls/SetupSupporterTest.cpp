@@ -3,6 +3,10 @@
 #include "SupporterFixture.h"
 
 #include "harness/ApplicationLoop.h"
+#include "harness/ControlMessages.h"
+#include "harness/KeyInput.h"
+#include "harness/MessageLog.h"
+#include "harness/WindowState.h"
 
 #include "setupctrls/SetupCtrls.h"
 
@@ -19,30 +23,40 @@
 using namespace vcl;
 using namespace setupctrls;
 using namespace supportertest;
+using harness::EventOf;
+using harness::LogEntry;
+using harness::SentTo;
 
 namespace {
 
-// A real board image that notes the tour messages it receives and whether the help window was showing then.
+// A real board image that logs the tour messages it receives and whether the help window was showing then.
 class RecordingBoardImage : public TBoardImage {
 public:
-    struct Tour {
-        WPARAM WParam;
-        LPARAM LParam;
-        bool HelpShowing;
-    };
-    RecordingBoardImage(TComponent* owner, TSetupSupporter* supporter) : TBoardImage(owner), FSupporter(supporter) {}
-    std::vector<Tour> Tours;
+    RecordingBoardImage(TComponent* owner, const std::string& name, TSetupSupporter* supporter,
+                        harness::MessageLog& log)
+        : TBoardImage(owner), FSupporter(supporter), FLog(log) {
+        SetName(name);
+    }
     void WndProc(TMessage& message) override {
         if (message.Msg == WM_STARTTOUR) {
+            harness::Record(FLog, *this, message);
             THelpForm* help = FSupporter->HelpForm();
-            Tours.push_back(Tour{message.WParam, message.LParam, help && IsWindowVisible(help->Handle())});
+            FLog.Event(Name(), help && IsWindowVisible(help->Handle()) ? "help window showing" : "help window hidden");
         }
         TBoardImage::WndProc(message);
     }
 
 private:
     TSetupSupporter* FSupporter;
+    harness::MessageLog& FLog;
 };
+
+// What a board image logs of one tour that Start began: the message, sent, after the help window was hidden.
+std::vector<LogEntry> TourOf(const std::string& image) {
+    return {SentTo(image, WM_STARTTOUR, 0, 0), EventOf(image, "help window hidden")};
+}
+
+const std::vector<std::pair<UINT, std::string>> TourMessageNames = {{WM_STARTTOUR, "WM_STARTTOUR"}};
 
 TRect ClientOf(TWinControl& control) {
     RECT r;
@@ -169,6 +183,7 @@ TEST_F(SetupSupporterTest, TheHelpWindowShowsItselfOnceAboutATenthOfASecondAfter
     // Closed with its frame's close box, it stays closed.
     SendMessageA(help->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
+    // Four timer periods, in which a tick that should not come would show it again.
     harness::RunLoopFor(400);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
     EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1)) << "the timer stopped after the help tick";
@@ -235,23 +250,21 @@ TEST_F(SetupSupporterTest, InDesignModeNothingIsBuiltAndNoTimerRuns) {
 }
 
 TEST_F(SetupSupporterTest, StartHidesTheHelpWindowAndStartsTheTourOnTheFirstBoardImageOnly) {
+    harness::MessageLog log(TourMessageNames);
     auto* panel = new TPanel(Main.get());
     panel->SetParent(Main.get());
-    auto* first = new RecordingBoardImage(Main.get(), Supporter);
+    auto* first = new RecordingBoardImage(Main.get(), "First", Supporter, log);
     first->SetParent(Main.get());
-    auto* second = new RecordingBoardImage(Main.get(), Supporter);
+    auto* second = new RecordingBoardImage(Main.get(), "Second", Supporter, log);
     second->SetParent(Main.get());
     RunFirstIdle();
     ASSERT_TRUE(WaitForHelpWindow());
     THelpForm* help = Supporter->HelpForm();
 
     SendMessageA(help->StartButton->Handle(), BM_CLICK, 0, 0);
-    // Synchronous: the tour has started when the click returns.
-    ASSERT_EQ(first->Tours.size(), 1u);
-    EXPECT_EQ(first->Tours[0].WParam, 0u);
-    EXPECT_EQ(first->Tours[0].LParam, 0);
-    EXPECT_FALSE(first->Tours[0].HelpShowing) << "hidden before the tour starts";
-    EXPECT_TRUE(second->Tours.empty());
+    // Synchronous: the tour has started when the click returns, on the first image alone, with the help window
+    // hidden before.
+    EXPECT_TRUE(log.Holds(TourOf("First")));
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
     EXPECT_TRUE(Reports.empty());
 }
@@ -260,38 +273,40 @@ TEST_F(SetupSupporterTest, StartWithoutABoardImageOnlyHidesTheHelpWindow) {
     // A board image that is not a direct child of the main window does not count.
     auto* panel = new TPanel(Main.get());
     panel->SetParent(Main.get());
-    auto* nested = new RecordingBoardImage(Main.get(), Supporter);
+    harness::MessageLog log(TourMessageNames);
+    auto* nested = new RecordingBoardImage(Main.get(), "Nested", Supporter, log);
     nested->SetParent(panel);
     RunFirstIdle();
     ASSERT_TRUE(WaitForHelpWindow());
     THelpForm* help = Supporter->HelpForm();
     help->StartButton->Click();
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
-    EXPECT_TRUE(nested->Tours.empty());
+    EXPECT_TRUE(log.Holds({}));
     EXPECT_TRUE(Reports.empty());
 }
 
 TEST_F(SetupSupporterTest, EnterAndEscInTheHelpWindowRunStartAndEscInTheSupportWindowHidesIt) {
     for (WORD key : {VK_RETURN, VK_ESCAPE}) {
+        SCOPED_TRACE("key " + std::to_string(key));
+        harness::MessageLog log(TourMessageNames);
         SupporterFixture window;
-        auto* image = new RecordingBoardImage(window.Main.get(), window.Supporter);
+        auto* image = new RecordingBoardImage(window.Main.get(), "Image", window.Supporter, log);
         image->SetParent(window.Main.get());
         window.RunFirstIdle();
         ASSERT_TRUE(window.WaitForHelpWindow());
         THelpForm* help = window.Supporter->HelpForm();
         SetForegroundWindow(help->Handle());
-        harness::RunLoopFor(50);
-        TypeKey(key);
-        EXPECT_EQ(image->Tours.size(), 1u) << "key " << key;
-        EXPECT_FALSE(IsWindowVisible(help->Handle())) << "key " << key;
+        ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(help->Handle()); }));
+        harness::TypeKey(key);
+        EXPECT_TRUE(log.Holds(TourOf("Image")));
+        EXPECT_FALSE(IsWindowVisible(help->Handle()));
 
         TTechForm* tech = window.Supporter->TechForm();
         tech->Show();
-        harness::RunLoopFor(50);
-        ASSERT_EQ(GetForegroundWindow(), tech->Handle());
-        TypeKey(VK_ESCAPE);
-        EXPECT_FALSE(IsWindowVisible(tech->Handle())) << "key " << key;
-        EXPECT_EQ(image->Tours.size(), 1u) << "the support window starts no tour";
+        ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(tech->Handle()); }));
+        harness::TypeKey(VK_ESCAPE);
+        EXPECT_FALSE(IsWindowVisible(tech->Handle()));
+        EXPECT_TRUE(log.Holds(TourOf("Image"))) << "the support window starts no tour";
     }
 }
 
@@ -299,7 +314,7 @@ TEST_F(SetupSupporterTest, TheCloseButtonHidesTheWindowThatHoldsIt) {
     RunFirstIdle();
     TTechForm* tech = Supporter->TechForm();
     tech->Show();
-    harness::RunLoopFor(50);
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::Painted(tech->Handle()); }));
     SendMessageA(tech->CloseButton->Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindowVisible(tech->Handle()));
     EXPECT_TRUE(Main->Visible());
@@ -322,6 +337,7 @@ TEST_F(SetupSupporterTest, AnErrorWhileBuildingReachesTheErrorReportAndNothingIs
     EXPECT_FALSE(Application->OnIdle);
     EXPECT_NE(Supporter->HelpForm(), nullptr) << "built before the failing step";
     EXPECT_FALSE(Supporter->ShowHelpPending());
+    // Four timer periods, in which a tick that should not come would show the help window.
     harness::RunLoopFor(400);
     EXPECT_FALSE(Supporter->HelpForm()->Visible()) << "the help window does not show itself";
     EXPECT_EQ(Reports.size(), 1u);
@@ -331,7 +347,7 @@ TEST_F(SetupSupporterTest, AnErrorWhileBuildingReachesTheErrorReportAndNothingIs
     probe->SetParent(Main.get());
     probe->OnClick = [&](TObject*) { handled = true; };
     PostMessageA(probe->Handle(), BM_CLICK, 0, 0);
-    EXPECT_TRUE(harness::RunLoopUntil([&] { return handled; }, 1000));
+    EXPECT_TRUE(harness::RunLoopUntil([&] { return handled; }));
 }
 
 TEST_F(SetupSupporterTest, AnOwnerThatIsNoFormIsReportedAndNothingIsBuilt) {

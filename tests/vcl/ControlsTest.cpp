@@ -5,9 +5,12 @@
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
+#include "harness/ControlMessages.h"
+#include "harness/MessageLog.h"
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
 #include "harness/PointerInput.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +18,14 @@
 #include <vector>
 
 using namespace vcl;
+using harness::SentTo;
 
 namespace {
 
 // A windowless square of one colour that records the pointer notifications it gets.
 class Square : public TGraphicControl {
 public:
-    Square(TComponent* owner, TColor colour, std::vector<std::string>& log) : TGraphicControl(owner), FLog(log) {
+    Square(TComponent* owner, TColor colour, harness::MessageLog& log) : TGraphicControl(owner), FLog(log) {
         SetColor(colour);
     }
     TColor BeneathAtPaint = clNone;
@@ -34,35 +38,35 @@ protected:
         Canvas().FillRect(ClientRect());
     }
     void CMMouseEnter(TMessage& message) override {
-        FLog.push_back(Name() + " enter " + std::to_string(message.WParam));
+        harness::Record(FLog, *this, message);
         TGraphicControl::CMMouseEnter(message);
     }
     void CMMouseLeave(TMessage& message) override {
-        FLog.push_back(Name() + " leave " + std::to_string(message.WParam));
+        harness::Record(FLog, *this, message);
         TGraphicControl::CMMouseLeave(message);
     }
 
 private:
-    std::vector<std::string>& FLog;
+    harness::MessageLog& FLog;
 };
 
-// A form that notes which control the notifications passed up to it were about.
+// A form that records the notifications passed up to it about its controls.
 class LoggingForm : public TForm {
 public:
-    LoggingForm(std::vector<std::string>& log) : TForm(nullptr), FLog(log) {}
+    LoggingForm(harness::MessageLog& log) : TForm(nullptr), FLog(log) { SetName("Form"); }
 
 protected:
     void CMMouseEnter(TMessage& message) override {
         if (message.LParam)
-            FLog.push_back("form hears enter of " + reinterpret_cast<TControl*>(message.LParam)->Name());
+            harness::Record(FLog, *this, message);
     }
     void CMMouseLeave(TMessage& message) override {
         if (message.LParam)
-            FLog.push_back("form hears leave of " + reinterpret_cast<TControl*>(message.LParam)->Name());
+            harness::Record(FLog, *this, message);
     }
 
 private:
-    std::vector<std::string>& FLog;
+    harness::MessageLog& FLog;
 };
 
 class ControlsTest : public ::testing::Test {
@@ -81,8 +85,7 @@ protected:
         upper->SetParent(form.get());
         upper->SetBounds(70, 70, 100, 100);
         form->Show();
-        form->Update();
-        harness::PumpMessages(50);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
     }
 
     COLORREF PixelAt(int x, int y) {
@@ -92,7 +95,7 @@ protected:
         return colour;
     }
 
-    std::vector<std::string> log;
+    harness::MessageLog log{harness::ControlMessageNames()};
     harness::Owned<LoggingForm> form;
     Square* lower = nullptr;
     Square* upper = nullptr;
@@ -113,13 +116,18 @@ TEST_F(ControlsTest, PointerNotificationsGoToTheTopmostControlAndUpToTheForm) {
     harness::MovePointer(harness::ClientToScreenPoint(form->Handle(), 30, 30));
     harness::MovePointer(harness::ClientToScreenPoint(form->Handle(), 100, 100));
     harness::MovePointer(harness::ClientToScreenPoint(form->Handle(), 250, 180));
-    for (int i = 0; i < 5; ++i)
-        Application->ProcessMessages();
-    const std::vector<std::string> expected = {
-        "Lower enter 0", "form hears enter of Lower", "Lower leave 0", "form hears leave of Lower",
-        "Upper enter 0", "form hears enter of Upper", "Upper leave 0", "form hears leave of Upper",
-    };
-    EXPECT_EQ(log, expected);
+    const LPARAM lowerAsParameter = reinterpret_cast<LPARAM>(lower);
+    const LPARAM upperAsParameter = reinterpret_cast<LPARAM>(upper);
+    EXPECT_TRUE(log.Holds({
+        SentTo("Lower", CM_MOUSEENTER),
+        SentTo("Form", CM_MOUSEENTER, 0, lowerAsParameter),
+        SentTo("Lower", CM_MOUSELEAVE),
+        SentTo("Form", CM_MOUSELEAVE, 0, lowerAsParameter),
+        SentTo("Upper", CM_MOUSEENTER),
+        SentTo("Form", CM_MOUSEENTER, 0, upperAsParameter),
+        SentTo("Upper", CM_MOUSELEAVE),
+        SentTo("Form", CM_MOUSELEAVE, 0, upperAsParameter),
+    }));
 }
 
 TEST_F(ControlsTest, ClicksOnWindowlessChildrenReachThem) {
@@ -156,6 +164,7 @@ TEST_F(ControlsTest, AFailedPaintGoesToTheErrorReportAndThePassStillEnds) {
     std::vector<std::string> errors;
     Application->OnException = [&](TObject*, const std::exception& e) { errors.push_back(e.what()); };
     form->Update();
+    // A pass that left the window invalid would be painted again meanwhile.
     harness::PumpMessages(50);
     EXPECT_EQ(errors, std::vector<std::string>{"The picture cannot be drawn"});
     EXPECT_EQ(failing->Paints, 1) << "the failed pass validated the window";

@@ -5,6 +5,7 @@
 
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST_F(AnchorsTest, ClientSizeIsKnownBeforeAndAfterTheWindowExists) {
     EXPECT_EQ(form->ClientWidth(), 296);
     EXPECT_EQ(form->ClientHeight(), 160);
     form->Show();
-    harness::PumpMessages(50);
+    ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
     EXPECT_EQ(form->ClientWidth(), 296);
     EXPECT_EQ(form->ClientHeight(), 160);
 }
@@ -63,10 +64,10 @@ TEST_F(AnchorsTest, ChildrenFollowTheEdgesTheyAreAnchoredTo) {
         SetUp();
         TButton* button = AddButton(c.value == akBottom || c.value == 0 ? 119 : 10, 20, 58, 25, c.value);
         form->Show();
-        harness::PumpMessages(20);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
         form->SetClientWidth(400);
         form->SetClientHeight(220);
-        harness::PumpMessages(20);
+        harness::PumpUntil([&] { return button->BoundsRect() == c.expected; });
         EXPECT_EQ(button->BoundsRect(), c.expected) << c.anchors << ": got " << button->Left() << "," << button->Top()
                                                     << " " << button->Width() << "x" << button->Height();
     }
@@ -106,7 +107,7 @@ TEST_F(AnchorsTest, StatusBarKeepsItsBoundsAndShowsItsText) {
     status->SetPanelBevel(false);
     status->SetSimpleText("Ready");
     form->Show();
-    harness::PumpMessages(20);
+    ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
     RECT r;
     GetWindowRect(status->Handle(), &r);
     MapWindowPoints(HWND_DESKTOP, form->Handle(), reinterpret_cast<POINT*>(&r), 2);
@@ -117,7 +118,7 @@ TEST_F(AnchorsTest, StatusBarKeepsItsBoundsAndShowsItsText) {
 
     form->SetClientWidth(350);
     form->SetClientHeight(200);
-    harness::PumpMessages(20);
+    harness::PumpUntil([&] { return status->BoundsRect() == TRect::Bounds(0, 181, 350, 19); });
     EXPECT_EQ(status->BoundsRect(), TRect::Bounds(0, 181, 350, 19));
 }
 

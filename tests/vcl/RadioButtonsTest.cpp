@@ -7,6 +7,7 @@
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
 #include "harness/PointerInput.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ TEST_F(RadioButtonTest, AClickChecksAnUncheckedButtonOnceAndAClickOnTheCheckedOn
     form->Show();
     SetForegroundWindow(form->Handle());
     group[0]->SetChecked(true);
-    harness::PumpMessages(50);
+    ASSERT_TRUE(harness::PumpUntil([this] { return harness::HasKeyboardFocus(form->Handle()); }));
     clicks.clear();
 
     auto clickOn = [](TRadioButton* button) {

@@ -6,6 +6,7 @@
 #include "harness/PointerInput.h"
 #include "harness/ProgramProcess.h"
 #include "harness/ScreenCapture.h"
+#include "harness/WindowState.h"
 
 #include "vcl/Pictures.h"
 
@@ -35,10 +36,18 @@ public:
             ADD_FAILURE() << "cannot start " << SETTINGS_EXE << ": error " << StartError();
     }
 
-    HWND WaitForMainWindow() const { return WaitForWindow("TMainForm", "Setup", 20000); }
+    HWND WaitForMainWindow() const { return WaitForWindow("TMainForm", "Setup", 2 * harness::Patience); }
 
     // The help window, which shows itself shortly after the main window, top-most and centred over it.
-    HWND WaitForHelpWindow() const { return WaitForWindow("THelpForm", "Instructions for Settings utility", 10000); }
+    HWND WaitForHelpWindow() const {
+        return WaitForWindow("THelpForm", "Instructions for Settings utility", harness::Patience);
+    }
+
+    // Makes the window the foreground window and waits until the program has put the keyboard focus into it.
+    static bool BringToFront(HWND window) {
+        SetForegroundWindow(window);
+        return harness::PumpUntil([window] { return harness::HasKeyboardFocus(window); });
+    }
 
     // Whether the program ends by itself within the time, with exit code 0.
     testing::AssertionResult EndsCleanlyWithin(unsigned milliseconds) const {
@@ -141,16 +150,15 @@ TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEnd
             mismatched = MismatchedSamples(harness::CaptureScreen(screenRect), photo, origin, helpRect, samples);
             return mismatched == 0;
         },
-        10000);
+        harness::Patience);
     EXPECT_EQ(mismatched, 0) << "of " << samples << " sample points of the photograph at " << origin.x << ","
                              << origin.y;
 
     // "&Exit" in the "&File" menu, from the keyboard, with the help window still open: Alt+F opens the menu, E
     // chooses Exit.
-    SetForegroundWindow(window);
-    harness::PumpMessages(200);
+    ASSERT_TRUE(SettingsProcess::BringToFront(window));
     PressKeys({VK_MENU, 'F'});
-    harness::PumpMessages(300);
+    ASSERT_TRUE(harness::PumpUntil([] { return harness::OpenMenu() != nullptr; })) << "Alt+F opened no menu";
     PressKeys({'E'});
     EXPECT_TRUE(program.EndsCleanlyWithin(10000));
 }
@@ -203,61 +211,65 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
     HWND help = program.WaitForHelpWindow();
     ASSERT_NE(help, nullptr);
     PostMessageA(help, WM_SYSCOMMAND, SC_CLOSE, 0);
-    ASSERT_TRUE(harness::PumpUntil([&] { return !IsWindowVisible(help); }, 3000));
+    ASSERT_TRUE(harness::PumpUntil([&] { return !IsWindowVisible(help); }));
     POINT rest{2, GetSystemMetrics(SM_CYSCREEN) - 2};
     // The LED circle (111, 551, 34 x 82): on its horizontal axis, 2 pixels in from its left edge, the hot look folds
     // the ring through white.
     POINT ledCentre = PhotoToScreen(window, 111 + 17, 551 + 41);
     POINT ledRing = PhotoToScreen(window, 111 + 2, 551 + 41);
-    ASSERT_TRUE(harness::PumpUntil([&] { return !NearWhite(ScreenPixel(ledRing)); }, 10000))
+    ASSERT_TRUE(harness::PumpUntil([&] { return !NearWhite(ScreenPixel(ledRing)); }))
         << "the resting ring is not white";
 
     harness::MovePointer(ledCentre);
-    HWND popup = program.WaitForWindow("TPopupForm", "LED", 5000);
+    HWND popup = program.WaitForWindow("TPopupForm", "LED", harness::Patience);
     ASSERT_NE(popup, nullptr) << "no popup \"LED\" after pointing at the LED circle";
-    EXPECT_TRUE(harness::PumpUntil([&] { return NearWhite(ScreenPixel(ledRing)); }, 3000))
+    EXPECT_TRUE(harness::PumpUntil([&] { return NearWhite(ScreenPixel(ledRing)); }))
         << "the circle does not show its hot look while its popup is active";
 
     // Into the popup, which holds it open, and out again to the board's white margin, which closes it.
     RECT popupRect;
     GetWindowRect(popup, &popupRect);
     harness::MovePointer(POINT{(popupRect.left + popupRect.right) / 2, (popupRect.top + popupRect.bottom) / 2});
+    // Time for the program to take the move and close the popup, as it must not.
     harness::PumpMessages(300);
     EXPECT_TRUE(IsWindowVisible(popup)) << "moving into the popup closed it";
     harness::MovePointer(rest);
-    EXPECT_TRUE(harness::PumpUntil([&] { return !IsWindowVisible(popup); }, 3000))
+    EXPECT_TRUE(harness::PumpUntil([&] { return !IsWindowVisible(popup); }))
         << "leaving the held popup did not close it";
-    EXPECT_TRUE(harness::PumpUntil([&] { return !NearWhite(ScreenPixel(ledRing)); }, 3000))
+    EXPECT_TRUE(harness::PumpUntil([&] { return !NearWhite(ScreenPixel(ledRing)); }))
         << "the circle stays lit after its popup closed";
 
     // A click pins the power popup: it stays when the pointer goes, and its menu entry is checked. The popup opens
     // just above the circle's middle, so the click goes to the circle's lower part.
-    // As a user does, the pointer rests on the circle until its popup is there, then clicks.
+    // As a user does, the pointer rests on the circle until its popup is there, then clicks, and moves on once the
+    // click has taken effect: a pinned popup takes the focus, here from the main window, brought to the front after
+    // the popup had become the active window, as a pointed circle's popup does.
     POINT powerLower = PhotoToScreen(window, 312 + 22, 555 + 60);
     harness::MovePointer(powerLower);
-    HWND power = program.WaitForWindow("TPopupForm", "Power Selection Jumper", 5000);
+    HWND power = program.WaitForWindow("TPopupForm", "Power Selection Jumper", harness::Patience);
     ASSERT_NE(power, nullptr);
+    ASSERT_TRUE(harness::PumpUntil([&] { return harness::HasKeyboardFocus(power); }));
+    ASSERT_TRUE(SettingsProcess::BringToFront(window));
     harness::ClickAt(powerLower);
+    ASSERT_TRUE(harness::PumpUntil([&] { return harness::HasKeyboardFocus(power); }))
+        << "the click did not give the popup the focus";
     harness::MovePointer(rest);
+    // Time for the program to take the click and the move and close the popup, as it must not.
     harness::PumpMessages(500);
     EXPECT_TRUE(IsWindowVisible(power)) << "the pinned popup closed when the pointer left";
 
     // The main window's "&Settings" menu, opened as Alt+S would open it.
     PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 's');
     HWND menu = nullptr;
-    ASSERT_TRUE(harness::PumpUntil(
-        [&] {
-            menu = FindWindowA("#32768", nullptr);
-            return menu && IsWindowVisible(menu);
-        },
-        3000))
+    ASSERT_TRUE(harness::PumpUntil([&] { return (menu = harness::OpenMenu()) != nullptr; }))
         << "the Settings menu did not open";
-    harness::PumpMessages(300);
+    // The mark is drawn with the menu: once it shows, the whole menu is on the screen.
+    harness::PumpUntil([&] { return MarkPixelsInCheckColumn(menu, 0, 2) > 0; });
     EXPECT_GT(MarkPixelsInCheckColumn(menu, 0, 2), 0) << "\"Power Selection Jumper\" is not checked";
     EXPECT_EQ(MarkPixelsInCheckColumn(menu, 1, 2), 0) << "\"Filter Jumpers\" is checked";
     PressKeys({VK_ESCAPE});
     PressKeys({VK_ESCAPE});
-    harness::PumpMessages(200);
+    EXPECT_TRUE(harness::PumpUntil([] { return harness::OpenMenu() == nullptr; })) << "Esc left the menu open";
 
     // Closing the window ends the program with the popup still pinned.
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -285,13 +297,13 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
     ASSERT_NE(help, nullptr) << "the help window did not show itself";
 
     // Enter is Start: the help window goes and the tour opens the "Filter Jumpers" popup pinned.
-    SetForegroundWindow(help);
-    harness::PumpMessages(200);
+    ASSERT_TRUE(SettingsProcess::BringToFront(help));
     PressKeys({VK_RETURN});
-    HWND filter = program.WaitForWindow("TPopupForm", "Filter Jumpers", 5000);
+    HWND filter = program.WaitForWindow("TPopupForm", "Filter Jumpers", harness::Patience);
     ASSERT_NE(filter, nullptr);
     EXPECT_FALSE(IsWindowVisible(help));
     harness::MovePointer(POINT{2, GetSystemMetrics(SM_CYSCREEN) - 2});
+    // Time for the program to take the move and close the popup, as it must not.
     harness::PumpMessages(300);
     EXPECT_TRUE(IsWindowVisible(filter)) << "the tour's popup is not pinned";
 
@@ -299,7 +311,7 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
     HWND next = FindWindowExA(filter, nullptr, "Button", "Next");
     ASSERT_NE(next, nullptr);
     harness::ClickAt(CentreOf(next));
-    HWND power = program.WaitForWindow("TPopupForm", "Power Selection Jumper", 5000);
+    HWND power = program.WaitForWindow("TPopupForm", "Power Selection Jumper", harness::Patience);
     ASSERT_NE(power, nullptr);
     EXPECT_FALSE(IsWindowVisible(filter));
 
@@ -310,30 +322,22 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
     HWND external = FindWindowExA(panel, nullptr, "Button", "External Powered");
     ASSERT_NE(external, nullptr);
     const COLORREF maroon = RGB(128, 0, 0);
-    EXPECT_TRUE(harness::PumpUntil([&] { return ScreenPixelIs(panel, 64 + 2, 32 + 5, maroon); }, 3000));
+    EXPECT_TRUE(harness::PumpUntil([&] { return ScreenPixelIs(panel, 64 + 2, 32 + 5, maroon); }));
     EXPECT_FALSE(ScreenPixelIs(panel, 64 + 2, 32 + 38, maroon));
     POINT jumper{64 + 9, 32 + 21};
     ClientToScreen(panel, &jumper);
     harness::ClickAt(jumper);
-    EXPECT_TRUE(harness::PumpUntil(
-        [&] { return ScreenPixelIs(panel, 64 + 2, 32 + 38, maroon) && !ScreenPixelIs(panel, 64 + 2, 32 + 5, maroon); },
-        3000))
-        << "the cap did not move next to VEXT";
-    EXPECT_TRUE(harness::PumpUntil([&] { return SendMessageA(external, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000))
+    EXPECT_TRUE(harness::PumpUntil([&] {
+        return ScreenPixelIs(panel, 64 + 2, 32 + 38, maroon) && !ScreenPixelIs(panel, 64 + 2, 32 + 5, maroon);
+    })) << "the cap did not move next to VEXT";
+    EXPECT_TRUE(harness::PumpUntil([&] { return SendMessageA(external, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
         << "\"External Powered\" is not checked";
 
     // Help, "H&ow to use this program" brings the help window back.
     PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 'h');
-    ASSERT_TRUE(harness::PumpUntil(
-        [&] {
-            HWND menu = FindWindowA("#32768", nullptr);
-            return menu && IsWindowVisible(menu);
-        },
-        3000))
-        << "the Help menu did not open";
-    harness::PumpMessages(200);
+    ASSERT_TRUE(harness::PumpUntil([] { return harness::OpenMenu() != nullptr; })) << "the Help menu did not open";
     PressKeys({'O'});
-    EXPECT_TRUE(harness::PumpUntil([&] { return IsWindowVisible(help); }, 3000)) << "the help window did not come back";
+    EXPECT_TRUE(harness::PumpUntil([&] { return IsWindowVisible(help); })) << "the help window did not come back";
 
     // The program ends with popups pinned.
     EXPECT_TRUE(IsWindowVisible(power));

@@ -4,6 +4,7 @@
 
 #include "harness/ApplicationLoop.h"
 #include "harness/MessageBoxCloser.h"
+#include "harness/MessageLog.h"
 
 #include "setupctrls/SetupCtrls.h"
 
@@ -20,6 +21,8 @@
 using namespace vcl;
 using namespace setupctrls;
 using namespace supportertest;
+using harness::EventOf;
+using harness::LogEntry;
 
 namespace {
 
@@ -28,6 +31,22 @@ const char* const NotAssignedCaption = "OnGetCalibString Not Assigned";
 const char* const FailureText =
     "Total A/D failure. The card may not be installed, or it may be installed at a different base address.";
 const char* const FailureCaption = "Total A/D failure";
+
+// The supporter's handlers as the log records them.
+LogEntry Begin() {
+    return EventOf("Supporter", "OnBeginCalib");
+}
+LogEntry Channel(int channel) {
+    return EventOf("Supporter", "OnGetCalibString " + std::to_string(channel));
+}
+LogEntry StartClicked() {
+    return EventOf("Supporter", "OnStartButtonClick");
+}
+LogEntry StopClicked() {
+    return EventOf("Supporter", "OnStopButtonClick");
+}
+// A pass over the four channels.
+const std::vector<LogEntry> WholePass = {Begin(), Channel(0), Channel(1), Channel(2), Channel(3)};
 
 // Two channel groups, each a list with a line per channel, a button and a panel to hide, held in variables as an
 // application would hold them.
@@ -46,8 +65,8 @@ protected:
             Hidden[g]->SetBounds(10 + 200 * g, 180, 80, 25);
             Groups.push_back(TChannelGroup{&Lists[g], &Buttons[g], &Hidden[g], g});
         }
-        Supporter->OnStartButtonClick = [this](TObject*) { Events.push_back("start clicked"); };
-        Supporter->OnStopButtonClick = [this](TObject*) { Events.push_back("stop clicked"); };
+        Supporter->OnStartButtonClick = [this](TObject*) { Events.Event("Supporter", "OnStartButtonClick"); };
+        Supporter->OnStopButtonClick = [this](TObject*) { Events.Event("Supporter", "OnStopButtonClick"); };
     }
 
     TListBox* AddList(int place, int lines = 4) {
@@ -63,7 +82,7 @@ protected:
     void AnswerChannels(std::vector<int> good) {
         Supporter->OnGetCalibString = [this, good](TObject* sender, uint8_t channel, bool& itsAllBad) {
             EXPECT_EQ(sender, Supporter);
-            Events.push_back("channel " + std::to_string(channel));
+            Events.Event("Supporter", "OnGetCalibString " + std::to_string(channel));
             for (int g : good)
                 if (g == channel)
                     itsAllBad = false;
@@ -71,12 +90,12 @@ protected:
         };
         Supporter->SetOnBeginCalib([this](TObject*) {
             ++Pass;
-            Events.push_back("begin");
+            Events.Event("Supporter", "OnBeginCalib");
         });
     }
 
     bool RunPasses(int passes) {
-        return harness::RunLoopUntil([&] { return Pass >= passes; }, 3000);
+        return harness::RunLoopUntil([&] { return Pass >= passes; });
     }
 
     std::vector<std::string> Lines(TListBox* list) {
@@ -90,7 +109,7 @@ protected:
     TButton* Buttons[2] = {};
     TControl* Hidden[2] = {};
     std::vector<TChannelGroup> Groups;
-    std::vector<std::string> Events;
+    harness::MessageLog Events;
     int Pass = 0;
 };
 
@@ -110,9 +129,9 @@ TEST_F(CalibrationTest, GoodReadingsAreWrittenToEveryGroupOnEachPassAndNoBoxOpen
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(Supporter->Calibrating());
     // The begin handler comes once per pass, before the first channel.
-    const std::vector<std::string> firstPass = {"begin", "channel 0", "channel 1", "channel 2", "channel 3"};
-    EXPECT_EQ(std::vector<std::string>(Events.begin(), Events.begin() + 5), firstPass);
-    EXPECT_EQ(std::vector<std::string>(Events.begin() + 5, Events.begin() + 10), firstPass);
+    std::vector<LogEntry> twoPasses = WholePass;
+    twoPasses.insert(twoPasses.end(), WholePass.begin(), WholePass.end());
+    EXPECT_TRUE(Events.StartsWith(twoPasses));
     Supporter->EndCalibration();
 }
 
@@ -120,7 +139,8 @@ TEST_F(CalibrationTest, NoUsableReadingStopsTheTimerAndCancelEndsTheRunWithTheBu
     harness::MessageBoxCloser boxes(IDCANCEL);
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }));
+    // Three timer periods, in which a pass that should not run would open another box.
     harness::RunLoopFor(300);
     ASSERT_EQ(boxes.Boxes().size(), 1u) << "no pass runs while the box is up, none after Cancel";
     const auto& box = boxes.Boxes()[0];
@@ -133,9 +153,9 @@ TEST_F(CalibrationTest, NoUsableReadingStopsTheTimerAndCancelEndsTheRunWithTheBu
     EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1));
     for (TButton* button : Buttons) {
         EXPECT_EQ(button->Caption(), "Start");
-        Events.clear();
+        Events.Clear();
         SendMessageA(button->Handle(), BM_CLICK, 0, 0);
-        EXPECT_EQ(Events, std::vector<std::string>{"start clicked"});
+        EXPECT_TRUE(Events.Holds({StartClicked()}));
     }
     EXPECT_EQ(Lines(Lists[0])[3], "Channel 3\treading 1.3") << "the lines of the failed pass stay";
 }
@@ -144,7 +164,7 @@ TEST_F(CalibrationTest, RetryRunsAnotherPassAndTheRunGoesOnOnceAReadingIsUsable)
     harness::MessageBoxCloser boxes(IDRETRY);
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }));
     AnswerChannels({0});
     int passes = Pass;
     ASSERT_TRUE(RunPasses(passes + 2));
@@ -159,10 +179,9 @@ TEST_F(CalibrationTest, NoChannelsMeansEveryPassEndsInTheFailureBox) {
     Supporter->Channels = 0;
     AnswerChannels({0, 1, 2, 3});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }, 3000));
-    EXPECT_GE(Events.size(), 2u);
-    for (const std::string& event : Events)
-        EXPECT_EQ(event, "begin") << "no channel is polled";
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }));
+    EXPECT_GE(Events.Entries().size(), 2u);
+    EXPECT_TRUE(Events.Holds(std::vector<LogEntry>(Events.Entries().size(), Begin()))) << "no channel is polled";
     EXPECT_EQ(Lines(Lists[0]), std::vector<std::string>(4, "empty"));
     Supporter->EndCalibration();
 }
@@ -173,8 +192,7 @@ TEST_F(CalibrationTest, WithoutGroupsTheChannelsArePolledAndNothingElseIsTouched
     Supporter->StartCalibration({});
     ASSERT_TRUE(RunPasses(1));
     Supporter->EndCalibration();
-    EXPECT_EQ(std::vector<std::string>(Events.begin(), Events.begin() + 5),
-              (std::vector<std::string>{"begin", "channel 0", "channel 1", "channel 2", "channel 3"}));
+    EXPECT_TRUE(Events.StartsWith(WholePass));
     EXPECT_EQ(Lines(Lists[0]), std::vector<std::string>(4, "empty"));
     EXPECT_TRUE(Hidden[0]->Visible());
     EXPECT_EQ(Buttons[0]->Caption(), "Begin");
@@ -187,7 +205,7 @@ TEST_F(CalibrationTest, WithoutChangeButtonsTheButtonsStayAsTheyAre) {
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
     EXPECT_EQ(Buttons[0]->Caption(), "Begin");
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }));
     EXPECT_FALSE(Supporter->Calibrating());
     EXPECT_EQ(Buttons[0]->Caption(), "Begin");
     EXPECT_FALSE(Buttons[0]->OnClick);
@@ -196,7 +214,8 @@ TEST_F(CalibrationTest, WithoutChangeButtonsTheButtonsStayAsTheyAre) {
 TEST_F(CalibrationTest, WithoutOnGetCalibStringTheFirstTickWarnsAndEndsTheRun) {
     harness::MessageBoxCloser boxes(IDOK);
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }));
+    // Three timer periods, in which a tick that should not come would warn again.
     harness::RunLoopFor(300);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const auto& box = boxes.Boxes()[0];
@@ -232,7 +251,7 @@ TEST_F(CalibrationTest, AnErrorInAPassIsReportedWithTheSupporterAsSenderAndTheNe
     // The second group's list has too few lines for four channels.
     Lists[1] = AddList(1, 2);
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return Reports.size() >= 2; }, 3000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return Reports.size() >= 2; }));
     EXPECT_EQ(Reports[0].Sender, Supporter);
     EXPECT_NE(Reports[0].Message.find("List index out of bounds (2)"), std::string::npos) << Reports[0].Message;
     EXPECT_TRUE(Supporter->Calibrating()) << "the flag keeps its value";
@@ -243,7 +262,7 @@ TEST_F(CalibrationTest, AnErrorInAPassIsReportedWithTheSupporterAsSenderAndTheNe
     Lists[1]->Items().Add("empty");
     int passes = Pass;
     ASSERT_TRUE(RunPasses(passes + 1));
-    harness::RunLoopUntil([&] { return Lines(Lists[1])[3] != "empty"; }, 1000);
+    harness::RunLoopUntil([&] { return Lines(Lists[1])[3] != "empty"; });
     EXPECT_EQ(Lines(Lists[1])[3].rfind("Channel 3\treading ", 0), 0u);
     Supporter->EndCalibration();
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -280,7 +299,7 @@ TEST_F(CalibrationTest, NoTickRunsWhileATicksErrorIsBeingReported) {
         --depth;
     };
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return reports >= 2; }, 3000)) << "the run goes on after each report";
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return reports >= 2; })) << "the run goes on after each report";
     EXPECT_EQ(deepest, 1);
     Supporter->EndCalibration();
 }
@@ -317,8 +336,9 @@ TEST_F(CalibrationTest, WriteChannelLineAndSetCalibratingWorkOnTheirOwn) {
 TEST_F(CalibrationTest, TheStopHandlerBecomesTheGroupButtonsClickWhileARunGoesOn) {
     AnswerChannels({0});
     Supporter->StartCalibration(Groups);
+    Events.Clear();
     SendMessageA(Buttons[0]->Handle(), BM_CLICK, 0, 0);
-    EXPECT_EQ(Events.back(), "stop clicked");
+    EXPECT_TRUE(Events.Holds({StopClicked()}));
     Supporter->EndCalibration();
 }
 

@@ -47,7 +47,7 @@ TEST(HelpWiring, TheCreationHandlerReplacesTheIdleHandlerWithTheSupportersWhichB
     Application->OnIdle = [&](TObject*, bool&) { ++earlierHandlerCalls; };
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return form->SetSup->HelpForm() != nullptr; }, 5000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return form->SetSup->HelpForm() != nullptr; }));
     EXPECT_EQ(earlierHandlerCalls, 0);
     EXPECT_FALSE(Application->OnIdle);
 
@@ -75,9 +75,10 @@ TEST(HelpWiring, TheHelpCommandsBeforeTheFirstIdleCallDoNothing) {
 TEST(HelpWiring, TheHelpWindowShowsItselfOnceAndTheHelpMenuShowsBothWindows) {
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return HelpShowing(*form); }, 5000)) << "shown without any user action";
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return HelpShowing(*form); })) << "shown without any user action";
     THelpForm* help = form->SetSup->HelpForm();
     SendMessageA(help->Handle(), WM_CLOSE, 0, 0);
+    // Three periods of the supporter's timer, in which a tick that should not come would show it again.
     harness::RunLoopFor(300);
     EXPECT_FALSE(HelpShowing(*form)) << "it does not come back by itself";
 
@@ -102,7 +103,7 @@ TEST(HelpWiring, StartHidesTheHelpWindowAndTheTourOpensTheFilterPopupPinned) {
     SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return HelpShowing(*form); }, 5000));
+    ASSERT_TRUE(harness::RunLoopUntil([&] { return HelpShowing(*form); }));
     SendMessageA(form->SetSup->HelpForm()->StartButton->Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(HelpShowing(*form));
     TPopupForm* popup = form->FilterHighlight->Popup();
@@ -110,6 +111,7 @@ TEST(HelpWiring, StartHidesTheHelpWindowAndTheTourOpensTheFilterPopupPinned) {
     EXPECT_TRUE(popup->Visible());
     EXPECT_TRUE(form->FilterHighlight->Pinned());
     EXPECT_EQ(popup->Caption(), "Filter Jumpers");
+    // Time for anything that would close an unpinned popup: the pointer's rest away from it, the idle calls.
     harness::RunLoopFor(200);
     EXPECT_TRUE(popup->Visible()) << "it stays on screen";
 }

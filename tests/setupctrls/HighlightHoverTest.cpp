@@ -128,7 +128,7 @@ TEST_F(HighlightHoverTest, OnABoardImageOfADerivedClassACircleHasNoSiblings) {
     b->SetBounds(70, 10, 50, 50);
     b->SetParent(zoomed);
     ShowBoard();
-    ASSERT_TRUE(harness::PumpUntil([&] { return a->Prepared() && b->Prepared(); }, 3000));
+    ASSERT_TRUE(harness::PumpUntil([&] { return a->Prepared() && b->Prepared(); }));
 
     a->Perform(CM_MOUSEENTER, 0, 0);
     EXPECT_TRUE(a->Lit());
@@ -178,8 +178,7 @@ TEST_F(HighlightHoverTest, ClickingAPinnedCircleOnlyRepeatsThePinning) {
 
     // Somewhere else has the focus when the circle is clicked again.
     SetActiveWindow(form->Handle());
-    harness::PumpMessages(20);
-    ASSERT_NE(GetActiveWindow(), popup->Handle());
+    ASSERT_TRUE(harness::PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
     // A little off the first click's place, so that the system does not take the two for a double click.
     POINT again = CentreOf(a);
     again.x += 10;
@@ -218,7 +217,7 @@ TEST_F(HighlightHoverTest, RaisingAGroupPutsThisCircleFirstAndTheOtherMembersAbo
 
     // When the popup stops being active the group is raised again, in the same order.
     SetActiveWindow(form->Handle());
-    harness::PumpMessages(20);
+    harness::PumpUntil([&] { return !m2->PopupActive(); });
     EXPECT_FALSE(m2->PopupActive());
     EXPECT_EQ(ChildNames(image), raised);
 }
@@ -240,7 +239,12 @@ TEST_F(HighlightHoverTest, TheGroupShowsTheHotLookWhileItsPopupIsActiveAndTheLit
     };
     for (const auto& step : steps) {
         step.act();
-        harness::PumpMessages(20);
+        harness::PumpUntil([&] {
+            for (TBoardHighlight* member : group)
+                if (LookOf(member) != step.look)
+                    return false;
+            return true;
+        });
         for (TBoardHighlight* member : group)
             EXPECT_EQ(LookOf(member), step.look) << step.step << ", " << member->Name();
     }
@@ -261,7 +265,7 @@ protected:
         LPARAM at = MAKELPARAM(circle->Left() + circle->Width() / 2, circle->Top() + circle->Height() / 2);
         SendMessageA(image->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
         SendMessageA(image->Handle(), WM_LBUTTONUP, 0, at);
-        harness::PumpMessages(20);
+        harness::DispatchPending();
     }
 
     void Do(const std::string& action) {
@@ -338,7 +342,7 @@ TEST_F(GroupStateTest, LeavingIntoThePopupKeepsItOpenAndFocusesIt) {
     Build();
     Do("pointer onto A");
     SetActiveWindow(form->Handle());
-    harness::PumpMessages(20);
+    ASSERT_TRUE(harness::PumpUntil([&] { return GetActiveWindow() == form->Handle(); }));
     Do("pointer into the popup's memo");
     EXPECT_EQ(GroupState(group), "Held");
     EXPECT_EQ(GetActiveWindow(), Popup()->Handle());

@@ -4,33 +4,32 @@
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
 #include "harness/ScreenCapture.h"
+#include "harness/WindowState.h"
 
 #include "vcl/Forms.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace vcl;
 using namespace setupctrls;
 
 namespace {
 
-// Long enough apart that two clicks on one control do not make a double click.
-constexpr unsigned ClickSpacingMilliseconds = 600;
-
 class PowerPanel : public ShownMainWindow {
 protected:
     // Opens the power popup pinned, as its menu entry does.
     void OpenPowerPopup() {
         form->PowerHighlight->MenuItemClick(form->PowerHighlight);
-        harness::PumpMessages(50);
         ASSERT_NE(form->PowerHighlight->Popup(), nullptr);
-        ASSERT_TRUE(form->PowerHighlight->Popup()->Visible());
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->PowerHighlight->Popup()->Handle()); }));
     }
 
     void Click(TControl* control, int x, int y) {
+        harness::WaitOutDoubleClick();
         TPoint point = control->ClientToScreen(TPoint{x, y});
         harness::ClickAt(POINT{point.X, point.Y});
-        harness::PumpMessages(ClickSpacingMilliseconds);
     }
 
     // Where the cap sits, read from the screen: maroon next to "VUSB" (top) or next to "VEXT" (bottom).
@@ -43,6 +42,12 @@ protected:
         bool top = maroonAt(2, 5);
         bool bottom = maroonAt(2, 38);
         return top && !bottom ? "VUSB" : bottom && !top ? "VEXT" : "neither";
+    }
+
+    // Waits until the screen shows the cap next to this label: what a window draws reaches the screen a little
+    // later.
+    void WaitForCapOnScreen(const char* label) {
+        harness::PumpUntil([&] { return std::string(CapOnScreen()) == label; });
     }
 };
 
@@ -85,6 +90,7 @@ TEST_F(PowerPanel, HoldsItsControlsAsDesigned) {
 
 TEST_F(PowerPanel, TheDrawingTheJumperAndTheButtonsShowInThePopup) {
     OpenPowerPopup();
+    WaitForCapOnScreen("VUSB");
     EXPECT_STREQ(CapOnScreen(), "VUSB");
     // The polarity drawing is black on white.
     TPoint corner = form->Image1->ClientToScreen(TPoint{1, 1});
@@ -125,6 +131,7 @@ TEST_F(PowerPanel, JumperAndRadioButtonsStayInStepWhicheverTheUserClicks) {
             Click(form->BusPowerRadio, 7, 8);
             break;
         }
+        WaitForCapOnScreen(step.cap);
         EXPECT_EQ(form->BusPowerJumper->JumperState(), step.jumper) << step.action;
         EXPECT_EQ(form->BusPowerRadio->Checked(), step.usbChecked) << step.action;
         EXPECT_EQ(form->ExtPowerRadio->Checked(), !step.usbChecked) << step.action;
