@@ -4,11 +4,20 @@
 
 namespace board {
 
-std::optional<SignalStates> ReadSignals(int32_t device) {
+SignalRead ReadAllSignals(int32_t device) {
     ReadBackBuffer bytes{};
-    if (DIO_ReadAll(device, bytes.data()) != 0)
+    SignalRead read;
+    read.Result = DIO_ReadAll(device, bytes.data());
+    if (read.Succeeded())
+        read.States = SignalStates(bytes);
+    return read;
+}
+
+std::optional<SignalStates> ReadSignals(int32_t device) {
+    const SignalRead read = ReadAllSignals(device);
+    if (!read.Succeeded())
         return std::nullopt;
-    return SignalStates(bytes);
+    return read.States;
 }
 
 int32_t WriteOutput(int32_t device, int output, bool on) {
