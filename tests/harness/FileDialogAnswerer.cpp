@@ -78,6 +78,7 @@ void FileDialogAnswerer::Answer(HWND dialog) {
     if (HWND nameBox = FileNameBox(dialog)) {
         answered_.push_back(dialog);
         dialogs_.push_back(WindowText(dialog));
+        offered_.push_back(WindowText(nameBox));
         if (fileName_.empty()) {
             Press(dialog, IDCANCEL);
             return;

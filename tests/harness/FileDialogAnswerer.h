@@ -19,8 +19,9 @@ public:
     FileDialogAnswerer(const FileDialogAnswerer&) = delete;
     FileDialogAnswerer& operator=(const FileDialogAnswerer&) = delete;
 
-    // The captions of the file dialogs answered.
+    // The captions of the file dialogs answered, and the file names they offered before the answer was typed.
     const std::vector<std::string>& Dialogs() const { return dialogs_; }
+    const std::vector<std::string>& Offered() const { return offered_; }
     // The texts of the message boxes answered.
     const std::vector<std::string>& Prompts() const { return prompts_; }
 
@@ -33,6 +34,7 @@ private:
     UINT_PTR timer_ = 0;
     std::vector<HWND> answered_;
     std::vector<std::string> dialogs_;
+    std::vector<std::string> offered_;
     std::vector<std::string> prompts_;
 };
 

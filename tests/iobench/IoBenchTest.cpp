@@ -3,6 +3,7 @@
 #include "board/UsbLibrary.h"
 #include "board/UsbLibraryProblem.h"
 
+#include "harness/MessagePump.h"
 #include "harness/ScreenCapture.h"
 
 #include <map>
@@ -37,6 +38,13 @@ harness::Owned<TForm1> IoBenchTest::CreateBench() {
     harness::Owned<TForm1> bench(new TForm1(nullptr));
     CancelSoon(guard);
     return bench;
+}
+
+void ShowStill(TForm1& bench) {
+    bench.Timer1->SetEnabled(false);
+    bench.Show();
+    bench.Update();
+    harness::PumpMessages(50);
 }
 
 namespace {
