@@ -40,13 +40,16 @@ void THistoryForm::CreateParams(TCreateParams& params) {
 }
 
 void THistoryForm::ShowHistory() {
+    // Brought to the end while still hidden, so that the first paint is already of the newest rows: scrolling a
+    // shown list paints it once more.
+    HandleNeeded();
     ListView1->SetItemCount(static_cast<int>(FHistory.Count()));
     if (FHistory.Dropped() != FShownDropped) {
         FShownDropped = FHistory.Dropped();
         ListView1->UpdateItems();
     }
-    Show();
     ListView1->ScrollToEnd();
+    Show();
 }
 
 void THistoryForm::HistoryChanged() {

@@ -286,6 +286,10 @@ void TWinControl::WndProc(TMessage& message) {
         }
         break;
     }
+    case CN_NOTIFY:
+        // A notification this control does not act on gets what the parent's default handling answered before.
+        message.Result = 0;
+        return;
     case WM_SETFOCUS:
         DefaultHandler(message);
         if (OnEnter)
