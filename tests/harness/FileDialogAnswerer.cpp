@@ -1,5 +1,7 @@
 #include "harness/FileDialogAnswerer.h"
 
+#include "harness/DialogWindows.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -9,26 +11,13 @@ namespace harness {
 namespace {
 
 // The file name box of the system's file dialogs: an editable combo box (cmb13) or, in older templates, an edit
-// (edt1); the static control that holds a message box's text.
+// (edt1).
 constexpr int FileNameComboId = 0x047C;
 constexpr int FileNameEditId = 0x0480;
-constexpr int MessageBoxTextId = 0xFFFF;
 // How often the thread's windows are looked at while the answerer lives.
 constexpr UINT LookEveryMilliseconds = 30;
 
 thread_local FileDialogAnswerer* activeAnswerer = nullptr;
-
-std::string WindowText(HWND window) {
-    char buffer[1024] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
-bool IsDialogBox(HWND window) {
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    return std::string(className) == "#32770";
-}
 
 HWND FileNameBox(HWND dialog) {
     HWND box = GetDlgItem(dialog, FileNameComboId);
