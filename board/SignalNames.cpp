@@ -2,6 +2,7 @@
 
 #include "board/BoardError.h"
 
+#include "platform/FileReplacement.h"
 #include "platform/SafeLibraryLoad.h"
 #include "platform/SystemFolders.h"
 
@@ -171,6 +172,22 @@ std::string ReadRegistryString(HKEY key, const std::string& name) {
     return std::string(data.data(), length);
 }
 
+// Writes the names in order; false at the first one the file refuses.
+bool WriteNames(const std::string& iniPath, const SignalNameList& names) {
+    for (int i = 0; i < SignalNameCount; ++i) {
+        if (!WritePrivateProfileStringA(SignalNamesSection, SignalKey(i).c_str(), names[i].c_str(), iniPath.c_str()))
+            return false;
+    }
+    return true;
+}
+
+// The system may keep an INI file in memory between calls (Wine does, and checks only the file's time when it uses
+// it again): this writes what it holds to the file and forgets it, so the file is complete on the disk and is read
+// afresh by the next call.
+void ReleaseIniFile(const std::string& iniPath) {
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, iniPath.c_str());
+}
+
 } // namespace
 
 std::string SignalKey(int index) {
@@ -210,10 +227,18 @@ void ReadNamesFromRegistry(SignalNameList& names) {
 }
 
 void WriteNamesToIni(const std::string& iniPath, const SignalNameList& names) {
-    for (int i = 0; i < SignalNameCount; ++i) {
-        if (!WritePrivateProfileStringA(SignalNamesSection, SignalKey(i).c_str(), names[i].c_str(), iniPath.c_str()))
-            throw BoardError("Unable to write to " + iniPath);
-    }
+    if (!WriteNames(iniPath, names))
+        throw BoardError("Unable to write to " + iniPath);
+}
+
+void ReplaceNamesInIni(const std::string& iniPath, const SignalNameList& names) {
+    platform::FileReplacement replacement(iniPath);
+    bool written = !replacement.Error() && (!platform::FileExists(iniPath) || replacement.CopyTarget()) &&
+                   WriteNames(replacement.TemporaryPath(), names);
+    if (!replacement.TemporaryPath().empty())
+        ReleaseIniFile(replacement.TemporaryPath());
+    if (!written || !replacement.Commit())
+        throw BoardError("Unable to write to " + iniPath);
 }
 
 } // namespace board

@@ -42,4 +42,10 @@ void ReadNamesFromRegistry(SignalNameList& names);
 // at the first name the file refuses.
 void WriteNamesToIni(const std::string& iniPath, const SignalNameList& names);
 
+// Writes every name as WriteNamesToIni does, but into a copy of the file (a new file when there is none), which then
+// replaces the file in one step: a crash at any moment leaves either the old file or the new one, never a mix. The
+// rest of the file stays as the INI calls keep it. Raises "Unable to write to <iniPath>" when the file, the copy or
+// the folder cannot be written; the file is then as it was and no copy is left.
+void ReplaceNamesInIni(const std::string& iniPath, const SignalNameList& names);
+
 } // namespace board

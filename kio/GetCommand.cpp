@@ -53,7 +53,7 @@ int RunGet(Invocation& invocation) {
     const board::SignalNameList names = LoadBenchNames();
     BindUsbLibrary();
     const int32_t device = SettleDevice(invocation.Global);
-    const board::SignalRead read = board::ReadSignalsWithResult(device);
+    const board::SignalRead read = board::ReadAllSignals(device);
     if (!read.States)
         throw CommandError(ExitBoardFailed, ReadFailure(device, read.Result));
     StandardOutput().Write(json ? JsonObject(device, *read.States, names) : StateLines(*read.States, names));

@@ -93,7 +93,7 @@ int RunSet(Invocation& invocation) {
             throw CommandError(ExitBoardFailed, "the USB library failed to switch " + Outputs(failedWrites));
         return ExitDone;
     }
-    const board::SignalRead read = board::ReadSignalsWithResult(device);
+    const board::SignalRead read = board::ReadAllSignals(device);
     if (!read.States)
         throw CommandError(ExitBoardFailed, ReadFailure(device, read.Result) + ", so the outputs are not verified");
     Verify(asked, *read.States);

@@ -124,7 +124,7 @@ int RunWatch(Invocation& invocation) {
     for (;;) {
         SYSTEMTIME now;
         GetLocalTime(&now);
-        const board::SignalRead read = board::ReadSignalsWithResult(device);
+        const board::SignalRead read = board::ReadAllSignals(device);
         std::string text;
         if (!read.States) {
             if (!failing)

@@ -251,6 +251,9 @@ public:
     void Realign();
     void SetFocus();
     bool Focused() const;
+    // The window got or lost the keyboard focus: from or to another control, or another window.
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
 
 protected:
     // A windowed control sizes itself to its content only once it has a window.

@@ -18,14 +18,14 @@ TEST(SignalIo, ReadsGiveTheStatesOnSuccessAndTheLibrarysResultOnFailure) {
     board.LatchOutputs(0x8001, 1);
     board.ForgetCalls();
 
-    const board::SignalRead read = board::ReadSignalsWithResult(1);
+    const board::SignalRead read = board::ReadAllSignals(1);
     EXPECT_EQ(read.Result, 0);
     ASSERT_TRUE(read.States.has_value());
     EXPECT_EQ(read.States->Raw(), "01 80 FE 00");
     EXPECT_EQ(board::ReadSignals(1), read.States);
 
     board.Configure("device 1\nproduct 0x8011\nfail readall\n");
-    const board::SignalRead failed = board::ReadSignalsWithResult(1);
+    const board::SignalRead failed = board::ReadAllSignals(1);
     EXPECT_EQ(failed.Result, 2) << "the simulated fault's code";
     EXPECT_FALSE(failed.States.has_value()) << "the bytes of a failed read mean nothing";
     EXPECT_FALSE(board::ReadSignals(1).has_value());

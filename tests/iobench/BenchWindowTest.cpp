@@ -20,14 +20,6 @@ using board::SignalsPerDirection;
 constexpr COLORREF Lime = RGB(0, 255, 0);
 constexpr COLORREF Red = RGB(255, 0, 0);
 
-// Shows the bench with its own timer stopped, so that only the test decides when the board is read.
-void ShowStill(TForm1& bench) {
-    bench.Timer1->SetEnabled(false);
-    bench.Show();
-    if (!harness::PumpUntil([&] { return harness::Painted(bench.Handle()); }))
-        ADD_FAILURE() << "the bench never finished painting";
-}
-
 // Lamp colours drawn on screen, as a word per side: bit n set when lamp n is lime. Any lamp neither lime nor red
 // fails the test.
 struct DrawnLamps {

@@ -72,16 +72,16 @@ protected:
         EXPECT_GT(outcome.box.IconRedShare, 0.2) << "the error icon";
         EXPECT_TRUE(outcome.ended) << "the program ends once its one box is answered";
         EXPECT_EQ(outcome.exitCode, static_cast<DWORD>(board::UsbLibraryExitCode(fault)));
-        EXPECT_EQ(FilesIn(programFolder_.Path()), programFiles_) << "nothing is written beside the program";
-        EXPECT_EQ(FilesIn(currentFolder_.Path()), currentFiles_) << "nothing is written in the current folder";
+        EXPECT_EQ(FilesInFolder(programFolder_.Path()), programFiles_) << "nothing is written beside the program";
+        EXPECT_EQ(FilesInFolder(currentFolder_.Path()), currentFiles_) << "nothing is written in the current folder";
         EXPECT_FALSE(NamesKeyExists());
         EXPECT_TRUE(board_.Calls().empty()) << "the library is not called";
     }
 
     // What the folders hold before the run, to compare with after it.
     void NoteFiles() {
-        programFiles_ = FilesIn(programFolder_.Path());
-        currentFiles_ = FilesIn(currentFolder_.Path());
+        programFiles_ = FilesInFolder(programFolder_.Path());
+        currentFiles_ = FilesInFolder(currentFolder_.Path());
     }
 
     platform::LibraryProblem NotInstalled() const {
