@@ -1,20 +1,13 @@
 #include "SysUtils.h"
 
+#include "platform/SystemMessage.h"
+
 #include <windows.h>
 
 namespace vcl {
 
 std::string SysErrorMessage(unsigned long errorCode) {
-    char* buffer = nullptr;
-    DWORD length =
-        FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, errorCode, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length ? std::string(buffer, length) : std::string();
-    if (buffer)
-        LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' || text.back() == '.'))
-        text.pop_back();
-    return text;
+    return platform::SystemMessage(errorCode);
 }
 
 void RaiseLastOSError() {

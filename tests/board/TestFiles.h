@@ -11,9 +11,6 @@ void WriteWholeFile(const std::string& path, const std::string& content);
 void ReplaceWholeFile(const std::string& path, const std::string& content);
 
 // The names of the files and folders in a folder (its path ending in a separator), sorted.
-std::vector<std::string> FilesIn(const std::string& folder);
-
-// The names of the files and folders in a folder (its path ending in a separator), sorted.
 std::vector<std::string> FilesInFolder(const std::string& folder);
 
 // Marks the file read-only; true when this user may then no longer write it. Under Wine root still may, so a test of

@@ -29,8 +29,8 @@ protected:
 
     // For each command that needs the library: the problem's line, its exit code, and nothing else happened.
     void ExpectRefused(const platform::LibraryProblem& problem) {
-        const std::vector<std::string> programFiles = FilesIn(board_.Folder());
-        const std::vector<std::string> currentFiles = FilesIn(currentFolder_.Path());
+        const std::vector<std::string> programFiles = FilesInFolder(board_.Folder());
+        const std::vector<std::string> currentFiles = FilesInFolder(currentFolder_.Path());
         for (const wchar_t* arguments : {L"get", L"list", L"set 3=on", L"pulse 3 1s", L"watch"}) {
             SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
             board_.ForgetCalls();
@@ -39,8 +39,8 @@ protected:
             EXPECT_EQ(outcome.Out, "");
             EXPECT_EQ(outcome.Err, "kio: " + board::UsbLibraryProblemLine(problem, "kio") + "\r\n");
             EXPECT_EQ(board_.Calls(), std::vector<std::string>{}) << "the library is not called";
-            EXPECT_EQ(FilesIn(board_.Folder()), programFiles) << "nothing is written beside kio";
-            EXPECT_EQ(FilesIn(currentFolder_.Path()), currentFiles) << "nothing is written in the current folder";
+            EXPECT_EQ(FilesInFolder(board_.Folder()), programFiles) << "nothing is written beside kio";
+            EXPECT_EQ(FilesInFolder(currentFolder_.Path()), currentFiles) << "nothing is written in the current folder";
         }
     }
 

@@ -158,7 +158,7 @@ TEST_F(NamesCommand, NamesComeFromIoBenchIniBesideKioAndNeedNoLibrary) {
 // Without IoBench.INI the names come from the key that earlier versions wrote; kio never writes either.
 TEST_F(NamesCommand, WithoutIoBenchIniTheRegistryKeyIsReadAndNothingIsWritten) {
     WriteNamesKey({{"Signal2", REG_SZ, std::string("Heater", 7)}, {"Signal20", REG_EXPAND_SZ, std::string("Lid", 4)}});
-    const std::vector<std::string> filesBefore = FilesIn(board_.Folder());
+    const std::vector<std::string> filesBefore = FilesInFolder(board_.Folder());
 
     const KioOutcome outcome = Run(L"names");
     EXPECT_EQ(outcome.ExitCode, 0u) << outcome.Err;
@@ -166,7 +166,7 @@ TEST_F(NamesCommand, WithoutIoBenchIniTheRegistryKeyIsReadAndNothingIsWritten) {
     ASSERT_EQ(lines.size(), 32u);
     EXPECT_EQ(lines[2], "out2\tHeater");
     EXPECT_EQ(lines[20], "in4\tLid");
-    EXPECT_EQ(FilesIn(board_.Folder()), filesBefore) << "no IoBench.INI is made";
+    EXPECT_EQ(FilesInFolder(board_.Folder()), filesBefore) << "no IoBench.INI is made";
 }
 
 TEST_F(NamesCommand, ARegistryValueOfAnotherTypeIsToldAndTheNamesBeforeItAreKept) {

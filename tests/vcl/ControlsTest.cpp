@@ -281,16 +281,22 @@ TEST(Menus, ChangesReachTheShownBarInPlace) {
 
 namespace {
 
-TEST(Keyboard, TabMovesTheFocusInTabOrder) {
-    harness::Owned<TForm> form(new TForm(nullptr));
-    form->SetBounds(50, 50, 300, 200);
+// Three edits one below the other on a form, made in this order.
+std::vector<TEdit*> ThreeEdits(TForm& form) {
+    form.SetBounds(50, 50, 300, 200);
     std::vector<TEdit*> edits;
     for (int i = 0; i < 3; ++i) {
-        auto* edit = new TEdit(form.get());
-        edit->SetParent(form.get());
+        auto* edit = new TEdit(&form);
+        edit->SetParent(&form);
         edit->SetBounds(10, 10 + 30 * i, 100, 21);
         edits.push_back(edit);
     }
+    return edits;
+}
+
+TEST(Keyboard, TabMovesTheFocusInTabOrder) {
+    harness::Owned<TForm> form(new TForm(nullptr));
+    const std::vector<TEdit*> edits = ThreeEdits(*form);
     // The last edit comes first in the tab order.
     edits[2]->SetTabOrder(0);
     form->Show();
@@ -310,14 +316,7 @@ TEST(Keyboard, TabMovesTheFocusInTabOrder) {
 // and the window order agree as for the children made with the form.
 TEST(Keyboard, AHiddenChildGetsItsWindowWhenShownAndTakesItsPlaceInTheTabOrder) {
     harness::Owned<TForm> form(new TForm(nullptr));
-    form->SetBounds(50, 50, 300, 200);
-    std::vector<TEdit*> edits;
-    for (int i = 0; i < 3; ++i) {
-        auto* edit = new TEdit(form.get());
-        edit->SetParent(form.get());
-        edit->SetBounds(10, 10 + 30 * i, 100, 21);
-        edits.push_back(edit);
-    }
+    const std::vector<TEdit*> edits = ThreeEdits(*form);
     edits[1]->SetVisible(false);
     form->Show();
     EXPECT_FALSE(edits[1]->HandleAllocated());
