@@ -39,5 +39,6 @@ int RunSet(Invocation& invocation);
 int RunPulse(Invocation& invocation);
 int RunWatch(Invocation& invocation);
 int RunNames(Invocation& invocation);
+int RunServe(Invocation& invocation);
 
 } // namespace kio
