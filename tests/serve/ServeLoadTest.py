@@ -6,14 +6,9 @@ client linked with libmodbus): every reply as expected, every switch made exactl
 board's log of calls) and each output's final state exact.
 """
 import collections
-import os
-import subprocess
 import sys
-import tempfile
 
-from pymodbus.client import ModbusTcpClient
-
-from kioserver import Failure, KioServer, expect, free_port
+from kioserver import KioServer, expect, free_port, modbus_client, run_checks, run_load_client
 
 CLIENTS = 16
 REQUESTS = 2000
@@ -22,42 +17,25 @@ REQUESTS = 2000
 ALTERNATING_WRITES = (REQUESTS - 1 + 4) // 5
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    kio, trelusb, load_client = sys.argv[1:]
-    with tempfile.TemporaryDirectory() as folder:
+def checks(folder, kio, trelusb, load_client):
+    port = free_port()
+    with KioServer(folder, "load", kio, trelusb, "--quiet", listen=f"127.0.0.1:{port}") as server:
+        server.listening(port)
+        status, lines = run_load_client(load_client, port, CLIENTS, REQUESTS, "mixed")
+        expect(f"{CLIENTS} clients of {REQUESTS} mixed requests all answered as expected", (status, lines[:-1]),
+               (0, []))
+        print(f"  {lines[-1]}")
+        switches = collections.Counter(int(call.split()[2]) for call in server.writes())
+        expect("every switch made once on the board", [switches[n] for n in range(CLIENTS)],
+               [ALTERNATING_WRITES + n % 2 for n in range(CLIENTS)])
+        client = modbus_client(server)
         try:
-            port = free_port()
-            with KioServer(folder, "load", kio, trelusb, "--quiet", listen=f"127.0.0.1:{port}") as server:
-                server.listening(port)
-                try:
-                    run = subprocess.run([os.environ["WINE"], load_client, str(server.port), str(CLIENTS),
-                                          str(REQUESTS), "mixed"], stdin=subprocess.DEVNULL, capture_output=True,
-                                         timeout=300)
-                except subprocess.TimeoutExpired:
-                    raise Failure("the load did not end within 300 s") from None
-                output = run.stdout.decode("latin-1").strip()
-                expect(f"{CLIENTS} clients of {REQUESTS} mixed requests all answered as expected",
-                       (run.returncode, output.splitlines()[:-1]), (0, []))
-                print(f"  {output}")
-                switches = collections.Counter(int(call.split()[2]) for call in server.writes())
-                expect("every switch made once on the board", [switches[n] for n in range(CLIENTS)],
-                       [ALTERNATING_WRITES + n % 2 for n in range(CLIENTS)])
-                client = ModbusTcpClient("127.0.0.1", port=server.port, timeout=5)
-                if not client.connect():
-                    raise Failure("pymodbus could not connect after the load")
-                try:
-                    expect("the odd outputs are on at the end", client.read_coils(0, 16).bits[:16],
-                           [n % 2 == 1 for n in range(16)])
-                finally:
-                    client.close()
-                expect("nothing logged with --quiet", server.output(), "")
-        except Failure as failure:
-            print(f"FAIL: {failure}")
-            return 1
-    return 0
+            expect("the odd outputs are on at the end", client.read_coils(0, 16).bits[:16],
+                   [n % 2 == 1 for n in range(16)])
+        finally:
+            client.close()
+        expect("nothing logged with --quiet", server.output(), "")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_checks(__doc__, checks))

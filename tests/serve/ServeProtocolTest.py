@@ -6,27 +6,15 @@ board, the library calls each request makes (one DIO_ReadAll per read, DIO_Write
 read-back after them), the exceptions 01 to 04, a board that fails to read or to switch, --read-only, and an exchange
 with our libmodbus client.
 """
-import os
 import struct
-import subprocess
 import sys
-import tempfile
 
-from pymodbus.client import ModbusTcpClient
-
-from kioserver import (DEVICE, Failure, KioServer, board_with, expect, mbap, output_word, raw_connection,
-                       receive_reply)
+from kioserver import (DEVICE, Failure, KioServer, board_with, expect, mbap, modbus_client, output_word,
+                       raw_connection, receive_reply, run_checks, run_load_client)
 
 ILLEGAL_FUNCTION, ILLEGAL_DATA_ADDRESS, ILLEGAL_DATA_VALUE, SERVER_DEVICE_FAILURE = 1, 2, 3, 4
 # Inputs held at a word of their own, so that they cannot be mistaken for the outputs.
 INPUTS = 0x5A3C
-
-
-def connect(server):
-    client = ModbusTcpClient("127.0.0.1", port=server.port, timeout=5)
-    if not client.connect():
-        raise Failure(f"pymodbus could not connect to port {server.port}; {server.report()}")
-    return client
 
 
 def answered(response, what):
@@ -176,7 +164,7 @@ def check_failing_board(server, client):
 def check_read_only(folder, kio, trelusb):
     with KioServer(folder, "read-only", kio, trelusb, "--read-only", board=board_with("inputs 0x0F0F")) as server:
         server.started()
-        client = connect(server)
+        client = modbus_client(server)
         try:
             for what, response in (("write coil", client.write_coil(1, True)),
                                    ("write coils", client.write_coils(0, [True] * 16)),
@@ -194,42 +182,31 @@ def check_read_only(folder, kio, trelusb):
 def check_libmodbus_client(folder, kio, trelusb, load_client):
     with KioServer(folder, "libmodbus-client", kio, trelusb) as server:
         server.started()
-        run = subprocess.run([os.environ["WINE"], load_client, str(server.port), "2", "200", "mixed"],
-                             stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
-        output = run.stdout.decode("latin-1")
-        if run.returncode != 0:
-            raise Failure(f"our libmodbus client failed: {output}{run.stderr.decode('latin-1')}\n{server.report()}")
-        print(f"ok: our libmodbus client's mixed requests were all answered as expected ({output.strip()})")
-        client = connect(server)
+        status, lines = run_load_client(load_client, server.port, 2, 200, "mixed", 120)
+        if status != 0:
+            raise Failure(f"our libmodbus client failed: {lines}\n{server.report()}")
+        print(f"ok: our libmodbus client's mixed requests were all answered as expected ({lines[-1]})")
+        client = modbus_client(server)
         try:
             expect("the libmodbus client left output 1 on and output 0 off", coils_on(client), [1])
         finally:
             client.close()
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    kio, trelusb, load_client = sys.argv[1:]
-    with tempfile.TemporaryDirectory() as folder:
+def checks(folder, kio, trelusb, load_client):
+    with KioServer(folder, "map", kio, trelusb, board=board_with(f"inputs {INPUTS:#x}")) as server:
+        server.started()
+        client = modbus_client(server)
         try:
-            with KioServer(folder, "map", kio, trelusb, board=board_with(f"inputs {INPUTS:#x}")) as server:
-                server.started()
-                client = connect(server)
-                try:
-                    check_reads(server, client)
-                    check_writes(server, client)
-                    check_exceptions(server, client)
-                    check_failing_board(server, client)
-                finally:
-                    client.close()
-            check_read_only(folder, kio, trelusb)
-            check_libmodbus_client(folder, kio, trelusb, load_client)
-        except Failure as failure:
-            print(f"FAIL: {failure}")
-            return 1
-    return 0
+            check_reads(server, client)
+            check_writes(server, client)
+            check_exceptions(server, client)
+            check_failing_board(server, client)
+        finally:
+            client.close()
+    check_read_only(folder, kio, trelusb)
+    check_libmodbus_client(folder, kio, trelusb, load_client)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_checks(__doc__, checks))

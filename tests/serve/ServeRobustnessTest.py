@@ -9,24 +9,14 @@ import random
 import socket
 import struct
 import sys
-import tempfile
 import time
 
-from pymodbus.client import ModbusTcpClient
-
-from kioserver import (DEVICE, Failure, KioServer, closed_by_server, expect, mbap, raw_connection, receive_reply,
-                       wait_until)
+from kioserver import (DEVICE, Failure, KioServer, closed_by_server, expect, mbap, modbus_client, raw_connection,
+                       receive_reply, run_checks, wait_until)
 
 READ_COILS = struct.pack(">BHH", 1, 0, 16)
 RANDOM_SEED = 20261216
 RANDOM_ROUNDS = 150
-
-
-def connect(server, source="127.0.0.1"):
-    client = ModbusTcpClient("127.0.0.1", port=server.port, timeout=5, source_address=(source, 0))
-    if not client.connect():
-        raise Failure(f"pymodbus could not connect from {source}; {server.report()}")
-    return client
 
 
 def served(client, what):
@@ -113,7 +103,7 @@ def check_allow(folder, kio, trelusb):
             expect("--allow: a client from 127.0.0.1 is closed at once", closed_by_server(refused), True)
             port = refused.getsockname()[1]
         server.wait_for_line(rf"connection from 127\.0\.0\.1:{port} refused: its address is not allowed")
-        client = connect(server, "127.0.0.2")
+        client = modbus_client(server, "127.0.0.2")
         try:
             served(client, "--allow: a client from 127.0.0.2")
             print("ok: --allow: a client from 127.0.0.2 is served")
@@ -124,7 +114,7 @@ def check_allow(folder, kio, trelusb):
 def check_max_clients(folder, kio, trelusb):
     with KioServer(folder, "max-clients", kio, trelusb, "--max-clients", "2") as server:
         server.started()
-        first, second = connect(server), connect(server)
+        first, second = modbus_client(server), modbus_client(server)
         try:
             with raw_connection(server.port) as third:
                 expect("--max-clients 2: a third client is closed", closed_by_server(third), True)
@@ -133,7 +123,7 @@ def check_max_clients(folder, kio, trelusb):
             served(second, "the second client")
             second.close()
             server.wait_for_line(r"closed: the client closed it$")
-            third = connect(server)
+            third = modbus_client(server)
             try:
                 served(third, "--max-clients 2: a client once another left")
                 print("ok: --max-clients 2: a client once another left is served")
@@ -152,7 +142,7 @@ def check_stalled_clients(server):
     try:
         partial.sendall(mbap(1, READ_COILS)[:9])
         request = mbap(5, READ_COILS)
-        client = connect(server)
+        client = modbus_client(server)
         try:
             for n in range(len(request)):
                 trickling.sendall(request[n:n + 1])
@@ -175,7 +165,7 @@ def watchdog_lines(server):
 def check_watchdog(folder, kio, trelusb):
     with KioServer(folder, "watchdog", kio, trelusb, "--watchdog", "1s") as server:
         server.started()
-        client = connect(server)
+        client = modbus_client(server)
         try:
             # A request well within the time every 0.2 s keeps it from firing.
             client.write_coils(0, [n in (2, 5) for n in range(16)])
@@ -201,7 +191,7 @@ def check_watchdog(folder, kio, trelusb):
 def check_interrupt(folder, kio, trelusb):
     with KioServer(folder, "interrupt", kio, trelusb) as server:
         server.started()
-        client = connect(server)
+        client = modbus_client(server)
         client.write_coil(4, True)
         writes = len(server.writes())
         with raw_connection(server.port) as idle:
@@ -228,30 +218,21 @@ def check_port_in_use(folder, kio, trelusb):
             expect("and nothing on standard output", server.output(), "")
 
 
-def main():
-    if len(sys.argv) != 4:
-        sys.exit(__doc__)
-    kio, trelusb = sys.argv[1:3]
-    with tempfile.TemporaryDirectory() as folder:
+def checks(folder, kio, trelusb, _load_client):
+    with KioServer(folder, "malformed", kio, trelusb) as server:
+        server.started()
+        witness = modbus_client(server)
         try:
-            with KioServer(folder, "malformed", kio, trelusb) as server:
-                server.started()
-                witness = connect(server)
-                try:
-                    check_malformed(server, witness)
-                    check_stalled_clients(server)
-                finally:
-                    witness.close()
-            check_allow(folder, kio, trelusb)
-            check_max_clients(folder, kio, trelusb)
-            check_watchdog(folder, kio, trelusb)
-            check_interrupt(folder, kio, trelusb)
-            check_port_in_use(folder, kio, trelusb)
-        except Failure as failure:
-            print(f"FAIL: {failure}")
-            return 1
-    return 0
+            check_malformed(server, witness)
+            check_stalled_clients(server)
+        finally:
+            witness.close()
+    check_allow(folder, kio, trelusb)
+    check_max_clients(folder, kio, trelusb)
+    check_watchdog(folder, kio, trelusb)
+    check_interrupt(folder, kio, trelusb)
+    check_port_in_use(folder, kio, trelusb)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_checks(__doc__, checks))

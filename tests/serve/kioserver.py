@@ -12,7 +12,11 @@ import signal
 import socket
 import struct
 import subprocess
+import sys
+import tempfile
 import time
+
+from pymodbus.client import ModbusTcpClient
 
 # The simulated board that kio settles on by itself: one supported board that the library designates (index -3).
 BOARD = "calls calls.log\ndevice 0\nproduct 0x8011\nname USB-QUVO-16 (simulated)\n"
@@ -152,6 +156,38 @@ def listening(port):
     with open("/proc/net/tcp") as table:
         next(table)
         return any(fields[1] == wanted and fields[3] == "0A" for fields in (line.split() for line in table))
+
+
+def modbus_client(server, source="127.0.0.1"):
+    """A connected pymodbus client of the server, bound to the source address."""
+    client = ModbusTcpClient("127.0.0.1", port=server.port, timeout=5, source_address=(source, 0))
+    if not client.connect():
+        raise Failure(f"pymodbus could not connect from {source} to port {server.port}; {server.report()}")
+    return client
+
+
+def run_load_client(load_client, port, clients, requests, mode, seconds=600):
+    """ServeLoadClient under Wine: (exit code, its lines)."""
+    try:
+        run = subprocess.run([os.environ["WINE"], load_client, str(port), str(clients), str(requests), mode],
+                             stdin=subprocess.DEVNULL, capture_output=True, timeout=seconds)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the load client did not end within {seconds} s") from None
+    return run.returncode, run.stdout.decode("latin-1").replace("\r\n", "\n").strip().splitlines()
+
+
+def run_checks(usage, checks):
+    """Calls checks(folder, kio.exe, TRELUSB.dll, ServeLoadClient.exe) with the command line's paths and a fresh
+    folder; the exit code: 0 when every check held, 1 after the first that failed."""
+    if len(sys.argv) != 4:
+        sys.exit(usage)
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            checks(folder, *sys.argv[1:])
+        except Failure as failure:
+            print(f"FAIL: {failure}")
+            return 1
+    return 0
 
 
 def board_with(extra):
