@@ -61,14 +61,25 @@ std::string MixedRequest(modbus_t* context, int output, int step, bool last, boo
     }
 }
 
-void Run(ClientRun& run, int port) {
+// Connects before any client starts sending, one connection after another: a server's listen backlog may be short
+// (libmodbus' test servers keep 5), and the time to connect is not what is measured.
+modbus_t* Connected(int port, std::string& failure) {
     modbus_t* context = modbus_new_tcp("127.0.0.1", port);
-    if (!context || modbus_connect(context) != 0) {
-        run.Mismatch = std::string("cannot connect: ") + modbus_strerror(errno);
-        modbus_free(context);
-        return;
+    if (!context) {
+        failure = "out of memory";
+        return nullptr;
     }
+    // libmodbus waits for the connection as long as for a response: a busy server may take its time to accept.
     modbus_set_response_timeout(context, 10, 0);
+    if (modbus_connect(context) != 0) {
+        failure = std::string("cannot connect: ") + modbus_strerror(errno);
+        modbus_free(context);
+        return nullptr;
+    }
+    return context;
+}
+
+void Run(ClientRun& run, modbus_t* context) {
     bool on = false;
     uint8_t bits[16];
     for (int step = 0; step < run.Requests && run.Mismatch.empty(); ++step) {
@@ -99,13 +110,22 @@ int main(int argc, char** argv) {
     const bool mixed = std::string(argv[4]) == "mixed";
 
     std::vector<ClientRun> runs(static_cast<size_t>(clients));
+    std::vector<modbus_t*> contexts;
+    for (int n = 0; n < clients; ++n) {
+        std::string failure;
+        contexts.push_back(Connected(port, failure));
+        if (!contexts.back()) {
+            std::printf("client %d: %s\n", n, failure.c_str());
+            return 1;
+        }
+    }
     std::vector<std::thread> threads;
     const Clock::time_point start = Clock::now();
     for (int n = 0; n < clients; ++n) {
         runs[n].Number = n;
         runs[n].Requests = requests;
         runs[n].Mixed = mixed;
-        threads.emplace_back(Run, std::ref(runs[n]), port);
+        threads.emplace_back(Run, std::ref(runs[n]), contexts[n]);
     }
     for (std::thread& thread : threads)
         thread.join();
