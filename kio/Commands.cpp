@@ -38,6 +38,19 @@ const std::vector<Command>& Commands() {
          "tab, the name. They come from IoBench.INI beside kio, else from the\n"
          "registry; this needs no USB library.",
          &RunNames},
+        {"serve",
+         "serve [--listen ADDR:PORT] [--read-only] [--allow ADDR[,ADDR...]]\n"
+         "            [--max-clients N] [--watchdog T] [--quiet]",
+         "A Modbus TCP server: coils 0-15 are the outputs (1 = on), discrete\n"
+         "inputs 0-15 the inputs (1 = high), input registers 0 and 1 the raw\n"
+         "read-back, holding register 0 the outputs' on-mask. Every request\n"
+         "reads the board afresh. It listens on 127.0.0.1:502 unless --listen\n"
+         "says otherwise; --allow lets in only those client addresses,\n"
+         "--max-clients (default 16) limits the connections, --read-only refuses\n"
+         "every write, --watchdog (100ms to 24h) switches every output off once\n"
+         "no request came for T. It logs to standard output (--quiet: errors\n"
+         "only) and ends on Ctrl+C, leaving the outputs as they are.",
+         &RunServe},
     };
     return commands;
 }

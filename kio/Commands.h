@@ -21,7 +21,7 @@ using CommandRun = int (*)(Invocation& invocation);
 
 struct Command {
     const char* Name;
-    // What follows "kio" in the usage: "get [--json]".
+    // What follows "kio" in the usage: "get [--json]"; a long one in lines separated by "\n", indented by itself.
     const char* Synopsis;
     // What it does, for --help; lines separated by "\n".
     const char* Description;
@@ -39,5 +39,6 @@ int RunSet(Invocation& invocation);
 int RunPulse(Invocation& invocation);
 int RunWatch(Invocation& invocation);
 int RunNames(Invocation& invocation);
+int RunServe(Invocation& invocation);
 
 } // namespace kio

@@ -13,6 +13,8 @@ const std::vector<ExitCodeMeaning>& ExitCodeMeanings() {
         {ExitLibraryNotLoadable, "the USB library cannot be loaded"},
         {ExitBoardFailed, "the board did not do what was asked (verification failed, read failed)"},
         {ExitNoBoard, "no supported board, or several to choose from with --device"},
+        {ExitPortInUse, "kio serve cannot listen: the port is in use, or the address is not\n"
+                        "this machine's"},
         {ExitInterrupted, "a pulse was interrupted (the output was switched off)"},
     };
     return meanings;

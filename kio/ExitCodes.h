@@ -15,7 +15,8 @@ enum ExitCode : int {
     ExitLibraryNotLoadable = 5,
     ExitBoardFailed = 6,
     ExitNoBoard = 7,
-    // 8 is kept for a server command's "port in use".
+    // kio serve cannot listen: the port is in use, or the address is not this machine's.
+    ExitPortInUse = 8,
     ExitInterrupted = 130,
 };
 

@@ -40,7 +40,7 @@ std::string UsageText() {
     std::string text = VersionText() + ": the Korvel USB I/O board from the command line." + end + end +
                        "Usage: kio [--device N] COMMAND [OPTIONS]" + end + end + "Commands:" + end;
     for (const Command& command : Commands()) {
-        text += std::string("  kio ") + command.Synopsis + end;
+        text += "  kio " + Lines(command.Synopsis, "") + end;
         text += Indent + Lines(command.Description, Indent) + end;
     }
     text += end + Lines(GlobalOptionsText, "") + end + "Exit codes:" + end;

@@ -6,6 +6,7 @@
 ; Built by release/make-release with:
 ;   IDENTITY   the build's identity.nsh (VERSION, PRODUCT_NAME, COMPANY_NAME)
 ;   WIN64_DIR  WIN32_DIR   folders with the stripped Settings.exe, IoBench.exe and kio.exe of each architecture
+;                          and LICENSE-libmodbus.txt
 ;   ICON       the installer's icon
 ;   OUTPUT     the installer to write
 ;
@@ -134,6 +135,7 @@ Section "-Programs, 64-bit" ProgramsWin64
     File "${WIN64_DIR}/Settings.exe"
     File "${WIN64_DIR}/IoBench.exe"
     File "${WIN64_DIR}/kio.exe"
+    File "${WIN64_DIR}/LICENSE-libmodbus.txt"
 SectionEnd
 
 Section /o "-Programs, 32-bit" ProgramsWin32
@@ -141,6 +143,7 @@ Section /o "-Programs, 32-bit" ProgramsWin32
     File "${WIN32_DIR}/Settings.exe"
     File "${WIN32_DIR}/IoBench.exe"
     File "${WIN32_DIR}/kio.exe"
+    File "${WIN32_DIR}/LICENSE-libmodbus.txt"
 SectionEnd
 
 Section "-Start menu and uninstaller"
@@ -218,6 +221,7 @@ Section "Uninstall"
     Delete "$INSTDIR\Settings.exe"
     Delete "$INSTDIR\IoBench.exe"
     Delete "$INSTDIR\kio.exe"
+    Delete "$INSTDIR\LICENSE-libmodbus.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete "${SETTINGS_SHORTCUT}"

@@ -23,6 +23,8 @@ TEST_F(CommandLine, HelpShowsEveryCommandTheGlobalOptionsAndTheExitCodesWithoutT
         "  kio pulse OUT DURATION\r\n",
         "  kio watch [--interval T] [--count N] [--duration T] [--csv]\r\n",
         "  kio names\r\n",
+        "  kio serve [--listen ADDR:PORT] [--read-only] [--allow ADDR[,ADDR...]]\r\n"
+        "            [--max-clients N] [--watchdog T] [--quiet]\r\n",
         "  --device N ",
         "  --help, -h, /? ",
         "\r\n  0    done\r\n",
@@ -33,6 +35,7 @@ TEST_F(CommandLine, HelpShowsEveryCommandTheGlobalOptionsAndTheExitCodesWithoutT
         "\r\n  5    the USB library cannot be loaded\r\n",
         "\r\n  6    the board did not do what was asked",
         "\r\n  7    no supported board, or several",
+        "\r\n  8    kio serve cannot listen: the port is in use",
         "\r\n  130  a pulse was interrupted",
     };
     for (const wchar_t* arguments : {L"--help", L"-h", L"/?", L"get --help", L"frob --help", L"--device 9 -h"}) {
@@ -68,6 +71,25 @@ TEST_F(CommandLine, WhatIsNotUnderstoodIsAUsageErrorOnStandardErrorAndNothingIsD
         {L"get --device -1", "--device takes -3 or a device index 0 to 7, not \"-1\""},
         {L"get --device=x", "--device takes -3 or a device index 0 to 7, not \"x\""},
         {L"get --device", "--device needs a value: -3 or a device index 0 to 7"},
+        {L"serve extra", "serve takes no arguments, not \"extra\""},
+        {L"serve --listen", "--listen needs a value"},
+        {L"serve --listen 127.0.0.1",
+         "--listen takes an IPv4 address and a port, such as 127.0.0.1:502 or 0.0.0.0:502, not \"127.0.0.1\""},
+        {L"serve --listen localhost:502",
+         "--listen takes an IPv4 address and a port, such as 127.0.0.1:502 or 0.0.0.0:502, not \"localhost:502\""},
+        {L"serve --listen 127.0.0.1:65536",
+         "--listen takes an IPv4 address and a port, such as 127.0.0.1:502 or 0.0.0.0:502, not \"127.0.0.1:65536\""},
+        {L"serve --listen 127.0.0.01:502",
+         "--listen takes an IPv4 address and a port, such as 127.0.0.1:502 or 0.0.0.0:502, not \"127.0.0.01:502\""},
+        {L"serve --allow 127.0.0.2,",
+         "--allow takes IPv4 addresses separated by commas, such as 192.168.1.20,192.168.1.21, not \"127.0.0.2,\""},
+        {L"serve --allow 127.0.0.256",
+         "--allow takes IPv4 addresses separated by commas, such as 192.168.1.20,192.168.1.21, not \"127.0.0.256\""},
+        {L"serve --max-clients 0", "--max-clients takes a number from 1 to 1000, not \"0\""},
+        {L"serve --max-clients 1001", "--max-clients takes a number from 1 to 1000, not \"1001\""},
+        {L"serve --watchdog 99ms",
+         "bad duration \"99ms\" for --watchdog: give 100ms to 24h as a number with ms or s, such as 250ms or 1.5s"},
+        {L"serve --read-only=yes", "unknown option --read-only=yes; kio --help shows the usage"},
     });
 }
 

@@ -31,7 +31,8 @@ protected:
     void ExpectRefused(const platform::LibraryProblem& problem) {
         const std::vector<std::string> programFiles = FilesInFolder(board_.Folder());
         const std::vector<std::string> currentFiles = FilesInFolder(currentFolder_.Path());
-        for (const wchar_t* arguments : {L"get", L"list", L"set 3=on", L"pulse 3 1s", L"watch"}) {
+        for (const wchar_t* arguments :
+             {L"get", L"list", L"set 3=on", L"pulse 3 1s", L"watch", L"serve --listen 127.0.0.1:0"}) {
             SCOPED_TRACE(std::string(arguments, arguments + wcslen(arguments)));
             board_.ForgetCalls();
             const KioOutcome outcome = Run(arguments);

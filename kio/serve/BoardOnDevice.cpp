@@ -1,0 +1,15 @@
+#include "BoardOnDevice.h"
+
+#include "board/SignalIo.h"
+
+namespace kio::serve {
+
+board::SignalRead BoardOnDevice::Read() {
+    return board::ReadSignalsWithResult(FDevice);
+}
+
+int32_t BoardOnDevice::Write(int output, bool on) {
+    return board::WriteOutput(FDevice, output, on);
+}
+
+} // namespace kio::serve

@@ -1,0 +1,166 @@
+// kio serve: the board as a Modbus TCP device. One thread waits in select on the listener and every connection, so
+// that no client waits on another; each whole request reads the board afresh (and switches it) through the register
+// map, and libmodbus sends the reply.
+#include "BoardOnDevice.h"
+#include "Connections.h"
+#include "Listener.h"
+#include "ModbusReplies.h"
+#include "ServeLog.h"
+#include "ServeOptions.h"
+#include "Sockets.h"
+#include "Watchdog.h"
+
+#include "kio/BoardSession.h"
+#include "kio/Commands.h"
+#include "kio/Console.h"
+#include "kio/Interrupt.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace kio {
+
+namespace {
+
+using namespace serve;
+
+// The longest select waits before looking at Ctrl+C and the watchdog again.
+constexpr uint64_t LongestWait = 100;
+
+const char* SwitchWord(bool on) {
+    return on ? "on" : "off";
+}
+
+std::string Milliseconds(int64_t milliseconds) {
+    return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + "s" : std::to_string(milliseconds) + "ms";
+}
+
+class Server {
+public:
+    Server(const ServeOptions& options, int32_t device, const ServeLog& log)
+        : FOptions(options), FDevice(device), FBoard(device), FLog(log),
+          FConnections(options.Allowed, options.MaxClients, log), FWatchdog(options.WatchdogMilliseconds, Now()) {}
+
+    // Serves until Ctrl+C, Ctrl+Break or the console closing.
+    void Run(const Listener& listener, InterruptWatch& interrupts) {
+        const RequestHandler answer = [this](Connection& connection, const std::vector<uint8_t>& request,
+                                             std::string& closeReason) {
+            return Answer(connection, request, closeReason);
+        };
+        while (!interrupts.Interrupted()) {
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(listener.Socket(), &readable);
+            FConnections.Watch(readable);
+            const uint64_t wait = std::min(LongestWait, FWatchdog.MillisecondsLeft(Now()).value_or(LongestWait));
+            timeval timeout{static_cast<long>(wait / 1000), static_cast<long>(wait % 1000 * 1000)};
+            const int ready = select(0, &readable, nullptr, nullptr, &timeout);
+            if (ready == SOCKET_ERROR)
+                throw std::runtime_error("select failed (" + SocketErrorText(WSAGetLastError()) + ")");
+            if (ready > 0) {
+                if (FD_ISSET(listener.Socket(), &readable))
+                    FConnections.AcceptFrom(listener.Socket());
+                FConnections.Serve(readable, answer);
+            }
+            if (FWatchdog.Fire(Now()))
+                SwitchAllOff();
+        }
+        FConnections.CloseAll("kio serve is stopping");
+        FLog.Event("stopped by Ctrl+C, Ctrl+Break or the console closing; the outputs are left as they are");
+    }
+
+private:
+    static uint64_t Now() { return GetTickCount64(); }
+
+    bool Answer(Connection& connection, const std::vector<uint8_t>& request, std::string& closeReason) {
+        FWatchdog.Request(Now());
+        const RequestOutcome outcome = AnswerRequest(request.data() + MbapHeaderLength,
+                                                     request.size() - MbapHeaderLength, FBoard, FOptions.ReadOnly);
+        LogOutcome(connection, outcome);
+        return FReplies.Send(connection.Socket, request, outcome, closeReason);
+    }
+
+    void LogOutcome(const Connection& connection, const RequestOutcome& outcome) {
+        for (const OutputSwitch& done : outcome.Switches) {
+            if (done.Result == 0)
+                FLog.Event(connection.Peer + " switched output " + std::to_string(done.Output) + " " +
+                           SwitchWord(done.On));
+            else
+                FLog.Error(connection.Peer + " could not switch output " + std::to_string(done.Output) + " " +
+                           SwitchWord(done.On) + ": DIO_Write1 failed with code " + std::to_string(done.Result));
+        }
+        for (int output : outcome.NotFollowed)
+            FLog.Error("output " + std::to_string(output) + " did not follow what " + connection.Peer + " asked");
+        if (outcome.ReadFailure) {
+            if (!FReadFailing)
+                FLog.Error(ReadFailure(FDevice, *outcome.ReadFailure) +
+                           "; requests get exception 04 (server device failure) until it reads again");
+            FReadFailing = true;
+        } else if (outcome.Read && FReadFailing) {
+            FLog.Event("the board reads again");
+            FReadFailing = false;
+        }
+    }
+
+    // The fail-safe state: every output off, whatever the last read-back said, since the board may not read.
+    void SwitchAllOff() {
+        FLog.Event("watchdog: no request for " + Milliseconds(*FOptions.WatchdogMilliseconds) +
+                   ", switching every output off");
+        for (int output = 0; output < board::SignalsPerDirection; ++output) {
+            const int32_t result = FBoard.Write(output, false);
+            if (result != 0)
+                FLog.Error("watchdog: output " + std::to_string(output) +
+                           " could not be switched off: DIO_Write1 "
+                           "failed with code " +
+                           std::to_string(result));
+        }
+    }
+
+    const ServeOptions& FOptions;
+    int32_t FDevice;
+    BoardOnDevice FBoard;
+    const ServeLog& FLog;
+    ConnectionSet FConnections;
+    ModbusReplies FReplies;
+    Watchdog FWatchdog;
+    bool FReadFailing = false;
+};
+
+std::string StartLine(const ServeOptions& options, const Ipv4Endpoint& bound, int32_t device) {
+    std::string line = "listening on " + Ipv4EndpointText(bound) + ", device " + std::to_string(device) +
+                       ", map version " + std::to_string(MapVersion) + ", up to " + std::to_string(options.MaxClients) +
+                       " clients";
+    if (options.ReadOnly)
+        line += ", read-only";
+    if (!options.Allowed.empty()) {
+        std::string allowed;
+        for (Ipv4Address address : options.Allowed)
+            allowed += (allowed.empty() ? "" : ",") + Ipv4AddressText(address);
+        line += ", allowing " + allowed;
+    }
+    if (options.WatchdogMilliseconds)
+        line += ", watchdog " + Milliseconds(*options.WatchdogMilliseconds);
+    return line;
+}
+
+} // namespace
+
+int RunServe(Invocation& invocation) {
+    const ServeOptions options = ServeOptionsOf(invocation.Arguments);
+    BindUsbLibrary();
+    const int32_t device = SettleDevice(invocation.Global);
+    const WinsockSession winsock;
+    const Listener listener(options.Listen);
+    if (!IsLoopback(options.Listen.Address))
+        StandardError().WriteLine("kio: warning: " + Ipv4EndpointText(listener.Bound()) +
+                                  " can be reached from other machines, and Modbus has no authentication: anyone "
+                                  "who reaches it can switch the outputs (--allow and --read-only limit that).");
+    const ServeLog log(options.Quiet);
+    InterruptWatch interrupts;
+    Server server(options, device, log);
+    log.Event(StartLine(options, listener.Bound(), device));
+    server.Run(listener, interrupts);
+    return ExitDone;
+}
+
+} // namespace kio
