@@ -2,6 +2,7 @@
 // puts it, and the two ways out.
 #include "BoardPhoto.h"
 
+#include "harness/KeyboardInput.h"
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
 #include "harness/ProgramProcess.h"
@@ -14,10 +15,7 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <initializer_list>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -97,25 +95,6 @@ int MismatchedSamples(const harness::Capture& screen, vcl::TBitmap& photo, POINT
     return mismatched;
 }
 
-// Presses the keys together, then releases them in reverse order.
-void PressKeys(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        inputs.push_back(down);
-    }
-    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
-        INPUT up{};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *it;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(up);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEndsThroughExit) {
     SettingsProcess program;
     HWND window = program.WaitForMainWindow();
@@ -149,9 +128,9 @@ TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEnd
     // chooses Exit.
     SetForegroundWindow(window);
     harness::PumpMessages(200);
-    PressKeys({VK_MENU, 'F'});
+    harness::PressKeys({VK_MENU, 'F'});
     harness::PumpMessages(300);
-    PressKeys({'E'});
+    harness::PressKeys({'E'});
     EXPECT_TRUE(program.EndsCleanlyWithin(10000));
 }
 
@@ -255,8 +234,8 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
     harness::PumpMessages(300);
     EXPECT_GT(MarkPixelsInCheckColumn(menu, 0, 2), 0) << "\"Power Selection Jumper\" is not checked";
     EXPECT_EQ(MarkPixelsInCheckColumn(menu, 1, 2), 0) << "\"Filter Jumpers\" is checked";
-    PressKeys({VK_ESCAPE});
-    PressKeys({VK_ESCAPE});
+    harness::PressKeys({VK_ESCAPE});
+    harness::PressKeys({VK_ESCAPE});
     harness::PumpMessages(200);
 
     // Closing the window ends the program with the popup still pinned.
@@ -287,7 +266,7 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
     // Enter is Start: the help window goes and the tour opens the "Filter Jumpers" popup pinned.
     SetForegroundWindow(help);
     harness::PumpMessages(200);
-    PressKeys({VK_RETURN});
+    harness::PressKeys({VK_RETURN});
     HWND filter = program.WaitForWindow("TPopupForm", "Filter Jumpers", 5000);
     ASSERT_NE(filter, nullptr);
     EXPECT_FALSE(IsWindowVisible(help));
@@ -332,7 +311,7 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
         3000))
         << "the Help menu did not open";
     harness::PumpMessages(200);
-    PressKeys({'O'});
+    harness::PressKeys({'O'});
     EXPECT_TRUE(harness::PumpUntil([&] { return IsWindowVisible(help); }, 3000)) << "the help window did not come back";
 
     // The program ends with popups pinned.
