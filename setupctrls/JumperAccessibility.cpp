@@ -11,7 +11,19 @@ using namespace vcl;
 void TThreeJumper::SetPositionLabels(TControl* left, TControl* right) {
     FLeftLabel = left;
     FRightLabel = right;
+    FreeNotification(left);
+    FreeNotification(right);
     AccessibleChanged();
+}
+
+void TThreeJumper::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation != TOperation::opRemove)
+        return;
+    if (component == FLeftLabel)
+        FLeftLabel = nullptr;
+    if (component == FRightLabel)
+        FRightLabel = nullptr;
 }
 
 std::string TThreeJumper::AccessibleName() const {

@@ -66,6 +66,7 @@ public:
 
 protected:
     void Paint() override;
+    void Notification(vcl::TComponent* component, TOperation operation) override;
 
 private:
     void DrawStrip();

@@ -106,10 +106,17 @@ void TLabel::SetLabelledControl(TControl* control) {
         return;
     TControl* before = FLabelledControl;
     FLabelledControl = control;
+    FreeNotification(control);
     if (before)
         before->AccessibleChanged();
     if (control)
         control->AccessibleChanged();
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FLabelledControl)
+        FLabelledControl = nullptr;
 }
 
 std::string TLabel::AccessibleName() const {

@@ -41,6 +41,7 @@ protected:
     void AdjustSize() override;
     void TextChanged() override;
     void FontChanged() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     UINT DrawTextFlags() const;
