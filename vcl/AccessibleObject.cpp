@@ -133,6 +133,14 @@ HRESULT TAccessibleObject::Connected(const std::function<HRESULT()>& call) {
     }
 }
 
+HRESULT TAccessibleObject::OnTarget(const VARIANT& child, const std::function<HRESULT(const TTarget&)>& call) {
+    return Connected([&] {
+        TTarget target;
+        const HRESULT result = Resolve(child, target);
+        return FAILED(result) ? result : call(target);
+    });
+}
+
 HRESULT TAccessibleObject::Resolve(const VARIANT& child, TTarget& target) const {
     if (child.vt != VT_I4)
         return E_INVALIDARG;
@@ -148,7 +156,7 @@ HRESULT TAccessibleObject::Resolve(const VARIANT& child, TTarget& target) const 
     return S_OK;
 }
 
-HRESULT TAccessibleObject::Standard(IAccessible*& standard) {
+HRESULT TAccessibleObject::OnStandard(const std::function<HRESULT(IAccessible&)>& call) {
     if (!FStandard) {
         HRESULT result = FRuntime.CreateStdAccessibleObject(FControl->FHandle, OBJID_CLIENT, __uuidof(IAccessible),
                                                             reinterpret_cast<void**>(&FStandard));
@@ -157,8 +165,7 @@ HRESULT TAccessibleObject::Standard(IAccessible*& standard) {
             return result;
         }
     }
-    standard = FStandard;
-    return S_OK;
+    return call(*FStandard);
 }
 
 HRESULT TAccessibleObject::OnChildWindow(TWinControl& window,
@@ -200,11 +207,7 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accParent(IDispatch** parent) {
     if (!parent)
         return E_POINTER;
     *parent = nullptr;
-    return Connected([&] {
-        IAccessible* standard = nullptr;
-        const HRESULT result = Standard(standard);
-        return FAILED(result) ? result : standard->get_accParent(parent);
-    });
+    return Connected([&] { return OnStandard([&](IAccessible& standard) { return standard.get_accParent(parent); }); });
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accChildCount(long* count) {
@@ -221,11 +224,9 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accChild(VARIANT child, IDispat
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    return Connected([&] {
-        TTarget target;
-        HRESULT result = Resolve(child, target);
-        if (FAILED(result) || target.Self)
-            return FAILED(result) ? result : E_INVALIDARG;
+    return OnTarget(child, [&](const TTarget& target) {
+        if (target.Self)
+            return E_INVALIDARG;
         // A windowless child is a simple element of this object.
         if (!target.Window)
             return S_FALSE;
@@ -246,18 +247,12 @@ HRESULT TAccessibleObject::Text(const TTextProperty& property, const VARIANT& ch
     if (!answer)
         return E_POINTER;
     *answer = nullptr;
-    return Connected([&] {
-        TTarget target;
-        HRESULT result = Resolve(child, target);
-        if (FAILED(result))
-            return result;
+    return OnTarget(child, [&](const TTarget& target) {
         if (target.Self) {
             std::string text = (FControl->*property.Read)();
             if (FControl->AccessibleRole() != 0 || (property.GivenAlone && !text.empty()))
                 return TextAnswer(text, answer);
-            IAccessible* standard = nullptr;
-            result = Standard(standard);
-            return FAILED(result) ? result : (standard->*property.Ask)(child, answer);
+            return OnStandard([&](IAccessible& standard) { return (standard.*property.Ask)(child, answer); });
         }
         if (target.Window)
             return OnChildWindow(*target.Window, [&](IAccessible& object, VARIANT self) {
@@ -268,23 +263,19 @@ HRESULT TAccessibleObject::Text(const TTextProperty& property, const VARIANT& ch
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accName(VARIANT child, BSTR* name) {
-    static const TTextProperty property{&TControl::AccessibleName, &IAccessible::get_accName, true};
-    return Text(property, child, name);
+    return Text({&TControl::AccessibleName, &IAccessible::get_accName, true}, child, name);
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accValue(VARIANT child, BSTR* value) {
-    static const TTextProperty property{&TControl::AccessibleValue, &IAccessible::get_accValue, false};
-    return Text(property, child, value);
+    return Text({&TControl::AccessibleValue, &IAccessible::get_accValue, false}, child, value);
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accDescription(VARIANT child, BSTR* description) {
-    static const TTextProperty property{&TControl::AccessibleDescription, &IAccessible::get_accDescription, false};
-    return Text(property, child, description);
+    return Text({&TControl::AccessibleDescription, &IAccessible::get_accDescription, false}, child, description);
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {
-    static const TTextProperty property{&TControl::AccessibleDefaultAction, &IAccessible::get_accDefaultAction, false};
-    return Text(property, child, action);
+    return Text({&TControl::AccessibleDefaultAction, &IAccessible::get_accDefaultAction, false}, child, action);
 }
 
 HRESULT TAccessibleObject::Number(DWORD (TControl::*read)() const,
@@ -293,16 +284,9 @@ HRESULT TAccessibleObject::Number(DWORD (TControl::*read)() const,
     if (!answer)
         return E_POINTER;
     answer->vt = VT_EMPTY;
-    return Connected([&] {
-        TTarget target;
-        HRESULT result = Resolve(child, target);
-        if (FAILED(result))
-            return result;
-        if (target.Self && FControl->AccessibleRole() == 0) {
-            IAccessible* standard = nullptr;
-            result = Standard(standard);
-            return FAILED(result) ? result : (standard->*ask)(child, answer);
-        }
+    return OnTarget(child, [&](const TTarget& target) {
+        if (target.Self && FControl->AccessibleRole() == 0)
+            return OnStandard([&](IAccessible& standard) { return (standard.*ask)(child, answer); });
         if (!target.Self && target.Window)
             return OnChildWindow(*target.Window,
                                  [&](IAccessible& object, VARIANT self) { return (object.*ask)(self, answer); });
@@ -325,7 +309,8 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accHelp(VARIANT child, BSTR* he
         return E_POINTER;
     *help = nullptr;
     return ForSelfOrChildWindow(
-        child, [&](IAccessible& object, VARIANT id) { return object.get_accHelp(id, help); }, [] { return S_FALSE; });
+        child, [&](IAccessible& object, VARIANT id) { return object.get_accHelp(id, help); },
+        [](const TTarget&) { return S_FALSE; });
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accHelpTopic(BSTR* helpFile, VARIANT child, long* topic) {
@@ -335,7 +320,7 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accHelpTopic(BSTR* helpFile, VA
     *topic = 0;
     return ForSelfOrChildWindow(
         child, [&](IAccessible& object, VARIANT id) { return object.get_accHelpTopic(helpFile, id, topic); },
-        [] { return DISP_E_MEMBERNOTFOUND; });
+        [](const TTarget&) { return DISP_E_MEMBERNOTFOUND; });
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
@@ -344,31 +329,24 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accKeyboardShortcut(VARIANT chi
     *shortcut = nullptr;
     return ForSelfOrChildWindow(
         child, [&](IAccessible& object, VARIANT id) { return object.get_accKeyboardShortcut(id, shortcut); },
-        [] { return S_FALSE; });
+        [](const TTarget&) { return S_FALSE; });
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::accSelect(long flags, VARIANT child) {
     return ForSelfOrChildWindow(
         child, [&](IAccessible& object, VARIANT id) { return object.accSelect(flags, id); },
-        [] { return DISP_E_MEMBERNOTFOUND; });
+        [](const TTarget&) { return DISP_E_MEMBERNOTFOUND; });
 }
 
 HRESULT TAccessibleObject::ForSelfOrChildWindow(const VARIANT& child,
                                                 const std::function<HRESULT(IAccessible&, VARIANT)>& call,
-                                                const std::function<HRESULT()>& windowless) {
-    return Connected([&] {
-        TTarget target;
-        HRESULT result = Resolve(child, target);
-        if (FAILED(result))
-            return result;
-        if (target.Self) {
-            IAccessible* standard = nullptr;
-            result = Standard(standard);
-            return FAILED(result) ? result : call(*standard, child);
-        }
+                                                const std::function<HRESULT(const TTarget&)>& windowless) {
+    return OnTarget(child, [&](const TTarget& target) {
+        if (target.Self)
+            return OnStandard([&](IAccessible& standard) { return call(standard, child); });
         if (target.Window)
             return OnChildWindow(*target.Window, call);
-        return windowless();
+        return windowless(target);
     });
 }
 
@@ -376,22 +354,15 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accFocus(VARIANT* child) {
     if (!child)
         return E_POINTER;
     child->vt = VT_EMPTY;
-    return Connected([&] {
-        IAccessible* standard = nullptr;
-        const HRESULT result = Standard(standard);
-        return FAILED(result) ? result : standard->get_accFocus(child);
-    });
+    return Connected([&] { return OnStandard([&](IAccessible& standard) { return standard.get_accFocus(child); }); });
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::get_accSelection(VARIANT* children) {
     if (!children)
         return E_POINTER;
     children->vt = VT_EMPTY;
-    return Connected([&] {
-        IAccessible* standard = nullptr;
-        const HRESULT result = Standard(standard);
-        return FAILED(result) ? result : standard->get_accSelection(children);
-    });
+    return Connected(
+        [&] { return OnStandard([&](IAccessible& standard) { return standard.get_accSelection(children); }); });
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::accLocation(long* left, long* top, long* width, long* height,
@@ -401,9 +372,7 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::accLocation(long* left, long* top, 
     *left = *top = *width = *height = 0;
     return ForSelfOrChildWindow(
         child, [&](IAccessible& object, VARIANT id) { return object.accLocation(left, top, width, height, id); },
-        [&] {
-            TTarget target;
-            Resolve(child, target);
+        [&](const TTarget& target) {
             const RECT bounds = ScreenBounds(*target.Control);
             *left = bounds.left;
             *top = bounds.top;
@@ -417,18 +386,11 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::accNavigate(long direction, VARIANT
     if (!end)
         return E_POINTER;
     end->vt = VT_EMPTY;
-    return Connected([&] {
-        TTarget target;
-        HRESULT result = Resolve(start, target);
-        if (FAILED(result))
-            return result;
+    return OnTarget(start, [&](const TTarget& target) {
         const std::vector<TControl*> children = FControl->AccessibleChildren();
         if (target.Self) {
-            if (direction != NAVDIR_FIRSTCHILD && direction != NAVDIR_LASTCHILD) {
-                IAccessible* standard = nullptr;
-                result = Standard(standard);
-                return FAILED(result) ? result : standard->accNavigate(direction, start, end);
-            }
+            if (direction != NAVDIR_FIRSTCHILD && direction != NAVDIR_LASTCHILD)
+                return OnStandard([&](IAccessible& standard) { return standard.accNavigate(direction, start, end); });
             if (children.empty())
                 return S_FALSE;
             return ChildAnswer(children, direction == NAVDIR_FIRSTCHILD ? 0 : children.size() - 1, *end);
@@ -468,11 +430,8 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::accHitTest(long x, long y, VARIANT*
         RECT client;
         GetClientRect(FControl->FHandle, &client);
         ScreenToClient(FControl->FHandle, &point);
-        if (!PtInRect(&client, point)) {
-            IAccessible* standard = nullptr;
-            const HRESULT result = Standard(standard);
-            return FAILED(result) ? result : standard->accHitTest(x, y, child);
-        }
+        if (!PtInRect(&client, point))
+            return OnStandard([&](IAccessible& standard) { return standard.accHitTest(x, y, child); });
         // The topmost child is the last in the drawing order.
         const std::vector<TControl*> children = FControl->AccessibleChildren();
         const std::vector<TControl*>& drawn = FControl->FControls;
@@ -489,16 +448,9 @@ HRESULT STDMETHODCALLTYPE TAccessibleObject::accHitTest(long x, long y, VARIANT*
 }
 
 HRESULT STDMETHODCALLTYPE TAccessibleObject::accDoDefaultAction(VARIANT child) {
-    return Connected([&] {
-        TTarget target;
-        HRESULT result = Resolve(child, target);
-        if (FAILED(result))
-            return result;
-        if (target.Self && FControl->AccessibleRole() == 0) {
-            IAccessible* standard = nullptr;
-            result = Standard(standard);
-            return FAILED(result) ? result : standard->accDoDefaultAction(child);
-        }
+    return OnTarget(child, [&](const TTarget& target) {
+        if (target.Self && FControl->AccessibleRole() == 0)
+            return OnStandard([&](IAccessible& standard) { return standard.accDoDefaultAction(child); });
         if (!target.Self && target.Window)
             return OnChildWindow(*target.Window,
                                  [](IAccessible& object, VARIANT self) { return object.accDoDefaultAction(self); });

@@ -66,8 +66,10 @@ private:
         TWinControl* Window = nullptr;
     };
     HRESULT Resolve(const VARIANT& child, TTarget& target) const;
-    // The system's standard object of the window's client area, made on first use.
-    HRESULT Standard(IAccessible*& standard);
+    // Runs a call on what the child id names, with the control still there.
+    HRESULT OnTarget(const VARIANT& child, const std::function<HRESULT(const TTarget&)>& call);
+    // A call on the system's standard object of the window's client area, made on first use.
+    HRESULT OnStandard(const std::function<HRESULT(IAccessible&)>& call);
     // A call on the client-area object of a child window, for its own description.
     HRESULT OnChildWindow(TWinControl& window, const std::function<HRESULT(IAccessible&, VARIANT)>& call);
     // The answer for entry index of the accessible children: its child id, or the child window's own object.
@@ -81,7 +83,7 @@ private:
                    const VARIANT& child, VARIANT* answer);
     // What only the window's own object or a child window's knows: asked there; a windowless child gets windowless().
     HRESULT ForSelfOrChildWindow(const VARIANT& child, const std::function<HRESULT(IAccessible&, VARIANT)>& call,
-                                 const std::function<HRESULT()>& windowless);
+                                 const std::function<HRESULT(const TTarget&)>& windowless);
     // Runs a call with the control still there; an error raised inside becomes an error result.
     HRESULT Connected(const std::function<HRESULT()>& call);
 
