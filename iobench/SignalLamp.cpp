@@ -29,6 +29,8 @@ void TSignalLamp::SetNameEdit(TEdit* edit) {
     FNameEdit = edit;
     FreeNotification(edit);
     if (edit) {
+        // No label names the edit for a screen reader (the number beside it is drawn, not a window): the lamp does.
+        edit->SetAccessibleName(SignalTitle() + " name");
         TNotifyEvent previous = edit->OnChange;
         edit->OnChange = [this, previous](TObject* sender) {
             if (previous)
@@ -55,9 +57,13 @@ std::string TSignalLamp::AccessibleName() const {
     std::string name = TPanel::AccessibleName();
     if (!name.empty())
         return name;
-    name = (FSignal.Kind == board::Direction::Output ? "Output " : "Input ") + IntToStr(FSignal.Number);
+    name = SignalTitle();
     const std::string signalName = FNameEdit ? WithoutOuterBlanks(FNameEdit->GetText()) : std::string();
     return signalName.empty() ? name : name + ": " + signalName;
+}
+
+std::string TSignalLamp::SignalTitle() const {
+    return (FSignal.Kind == board::Direction::Output ? "Output " : "Input ") + IntToStr(FSignal.Number);
 }
 
 DWORD TSignalLamp::AccessibleRole() const {

@@ -28,7 +28,8 @@ public:
     const char* ClassName() const override { return "TSignalLamp"; }
 
     const board::SignalId& Signal() const { return FSignal; }
-    // The edit that holds the signal's name; the lamp's name follows its text as the user types.
+    // The edit that holds the signal's name; the lamp's name follows its text as the user types. The edit is named
+    // after the signal for a screen reader ("Output 3 name").
     void SetNameEdit(vcl::TEdit* edit);
     // Shows the data bit as the bench knows it, or that it is unknown.
     void ShowBit(std::optional<bool> bit);
@@ -45,6 +46,9 @@ protected:
     void Notification(vcl::TComponent* component, TOperation operation) override;
 
 private:
+    // "Output 3" or "Input 3".
+    std::string SignalTitle() const;
+
     board::SignalId FSignal;
     vcl::TEdit* FNameEdit = nullptr;
     std::optional<bool> FBit;

@@ -189,6 +189,9 @@ TEST_F(IoBenchAccessibility, ALampsNameFollowsItsEdit) {
     HWND box = GetParent(LampNamed("Output 0").Window);
     HWND edit = ChildWindowFromPoint(box, POINT{73 + 10, 202 + 10});
     ASSERT_EQ(probe::ClassOf(edit), "Edit");
+    harness::AccessibleRef editObject = harness::AccessibleOfWindow(edit);
+    ASSERT_TRUE(editObject);
+    EXPECT_EQ(harness::FactsOf(*editObject).Name, "Output 0 name");
     harness::WinEventRecorder events(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE);
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Valve"));
     EXPECT_EQ(Facts("Output 0").Name, "Output 0: Valve");
