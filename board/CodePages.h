@@ -13,4 +13,8 @@ namespace board {
 std::wstring AnsiToUtf16(const std::string& text, UINT codePage = CP_ACP);
 std::string AnsiToUtf8(const std::string& text, UINT codePage = CP_ACP);
 
+// Text from the system's W calls (a Unicode command line) as UTF-8, and back; every character is kept.
+std::string Utf16ToUtf8(const std::wstring& text);
+std::wstring Utf8ToUtf16(const std::string& text);
+
 } // namespace board

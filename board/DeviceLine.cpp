@@ -1,6 +1,7 @@
 #include "board/DeviceLine.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace board {
 
@@ -12,6 +13,12 @@ const char* const NotSupportedSuffix = " <not for this sample>";
 
 bool IsSupportedProduct(int32_t productId) {
     return productId >= 0x8010 && productId <= 0x801F;
+}
+
+std::string ProductIdText(int32_t productId) {
+    char text[sizeof "0x12345678"];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(productId));
+    return text;
 }
 
 DeviceInfo AbsentDevice(int index) {

@@ -12,6 +12,9 @@ constexpr int32_t DeviceNameBufferSize = 256;
 // The product identifiers the bench works with: 0x8010 to 0x801F.
 bool IsSupportedProduct(int32_t productId);
 
+// A product identifier as the programs show it: "0x8011", at least four hexadecimal digits in upper case.
+std::string ProductIdText(int32_t productId);
+
 struct DeviceInfo {
     int Index = 0;
     // Reported in the device mask of GetDevices.

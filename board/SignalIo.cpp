@@ -4,11 +4,17 @@
 
 namespace board {
 
-std::optional<SignalStates> ReadSignals(int32_t device) {
+SignalRead ReadAllSignals(int32_t device) {
     ReadBackBuffer bytes{};
-    if (DIO_ReadAll(device, bytes.data()) != 0)
-        return std::nullopt;
-    return SignalStates(bytes);
+    SignalRead read;
+    read.Result = DIO_ReadAll(device, bytes.data());
+    if (read.Result == 0)
+        read.States = SignalStates(bytes);
+    return read;
+}
+
+std::optional<SignalStates> ReadSignals(int32_t device) {
+    return ReadAllSignals(device).States;
 }
 
 int32_t WriteOutput(int32_t device, int output, bool on) {

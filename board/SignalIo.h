@@ -8,8 +8,17 @@
 
 namespace board {
 
-// Reads every signal of the device once (DIO_ReadAll); nothing when the library reports a failure, since the bytes
-// then hold no defined value.
+// One read-back of every signal (DIO_ReadAll) with the library's result. The states are there only when it
+// succeeded: the bytes of a failed read mean nothing.
+struct SignalRead {
+    // DIO_ReadAll's result, 0 for success.
+    int32_t Result = 0;
+    std::optional<SignalStates> States;
+    bool Succeeded() const { return States.has_value(); }
+};
+SignalRead ReadAllSignals(int32_t device);
+
+// As ReadAllSignals, for callers that need not tell a failure's code.
 std::optional<SignalStates> ReadSignals(int32_t device);
 
 // Switches output 0 to 15 of the device (DIO_Write1): on energizes the relay or FET (value 0), off de-energizes it

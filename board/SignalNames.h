@@ -21,6 +21,11 @@ std::string SignalKey(int index);
 // The program's own path with its extension replaced by ".INI".
 std::string SignalNamesIniPath();
 
+// The bench's names file, "IoBench.INI", in the running program's folder: where a program installed beside IoBench
+// finds the names that the bench keeps.
+extern const char* const BenchNamesFileName;
+std::string BenchNamesIniPath();
+
 // From the INI file at `iniPath` when a file exists there (ReadNamesFromIni), otherwise from the registry
 // (ReadNamesFromRegistry).
 void ReadSignalNames(const std::string& iniPath, SignalNameList& names);
@@ -36,5 +41,11 @@ void ReadNamesFromRegistry(SignalNameList& names);
 // Writes every name into the section "names", creating the file when missing; raises "Unable to write to <iniPath>"
 // at the first name the file refuses.
 void WriteNamesToIni(const std::string& iniPath, const SignalNameList& names);
+
+// Writes every name as WriteNamesToIni does, but into a copy of the file (a new file when there is none), which then
+// replaces the file in one step: a crash at any moment leaves either the old file or the new one, never a mix. The
+// rest of the file stays as the INI calls keep it. Raises "Unable to write to <iniPath>" when the file, the copy or
+// the folder cannot be written; the file is then as it was and no copy is left.
+void ReplaceNamesInIni(const std::string& iniPath, const SignalNameList& names);
 
 } // namespace board

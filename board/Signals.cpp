@@ -28,6 +28,15 @@ int FirstByte(Direction kind) {
 
 } // namespace
 
+std::array<SignalId, 2 * SignalsPerDirection> AllSignals() {
+    std::array<SignalId, 2 * SignalsPerDirection> signals;
+    for (int n = 0; n < SignalsPerDirection; ++n) {
+        signals[n] = SignalId{Direction::Output, n};
+        signals[SignalsPerDirection + n] = SignalId{Direction::Input, n};
+    }
+    return signals;
+}
+
 std::string SignalIdText(const SignalId& signal) {
     return (signal.Kind == Direction::Output ? OutputPrefix : InputPrefix) + std::to_string(signal.Number);
 }

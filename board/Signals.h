@@ -25,6 +25,9 @@ struct SignalId {
     bool operator==(const SignalId& other) const { return Kind == other.Kind && Number == other.Number; }
 };
 
+// All 32 signals in the order the programs list them: outputs 0 to 15, then inputs 0 to 15.
+std::array<SignalId, 2 * SignalsPerDirection> AllSignals();
+
 // "out0" to "out15", "in0" to "in15".
 std::string SignalIdText(const SignalId& signal);
 

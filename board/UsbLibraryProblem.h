@@ -11,6 +11,10 @@ namespace board {
 // library TRELUSB.dll, which is not installed. ...").
 std::string UsbLibraryProblemText(const platform::LibraryProblem& problem, const std::string& programName);
 
+// The same for a console, on one line: the paragraphs run on, the folders searched are named in the sentence, and
+// the user is told to run the program again rather than start it.
+std::string UsbLibraryProblemLine(const platform::LibraryProblem& problem, const std::string& programName);
+
 // The program's exit code for each fault; none is 0:
 //   2  the library is not installed
 //   3  the library is of the other bitness

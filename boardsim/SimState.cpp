@@ -1,7 +1,8 @@
 #include "SimState.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <string>
 
 namespace boardsim {
 
@@ -13,9 +14,10 @@ OutputWords deEnergizedOutputs() {
 
 OutputWords parseStateText(std::string_view text) {
     OutputWords outputs = deEnergizedOutputs();
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line(text.substr(start, end - start));
+        start = end + 1;
         int index = -1;
         unsigned word = 0;
         char extra = 0;

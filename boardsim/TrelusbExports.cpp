@@ -1,13 +1,19 @@
-// The four entry points of the simulated TRELUSB.dll. Each call reads the configuration afresh and the
-// latched outputs from the state file, so a user or a test can change the board while a program runs
-// and see what it switched. No exception may cross into the caller.
+// The four entry points of the simulated TRELUSB.dll. Each call looks at the configuration and the state file
+// with the latched outputs again (reading and parsing a file anew only when it changed), so a user or a test can
+// change the board while a program runs and see what it switched. One call at a time: a lock spans each, since a
+// write reads, changes and replaces the state file. No exception may cross into the caller.
 #include "SimBoard.h"
 #include "SimConfig.h"
 #include "SimFiles.h"
 #include "SimState.h"
 #include "TRELUSB.h"
 
+#include <windows.h>
+
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -19,10 +25,46 @@ struct LoadedConfig {
     std::string callLogPath;
 };
 
+SRWLOCK callLock = SRWLOCK_INIT;
+
+// Holds the lock for one call.
+class OneCallAtATime {
+public:
+    OneCallAtATime() { AcquireSRWLockExclusive(&callLock); }
+    ~OneCallAtATime() { ReleaseSRWLockExclusive(&callLock); }
+    OneCallAtATime(const OneCallAtATime&) = delete;
+    OneCallAtATime& operator=(const OneCallAtATime&) = delete;
+};
+
+// A file's text parsed once: the last text seen and what it gave, so an unchanged file is not parsed again.
+template <typename Parsed> class ParsedFile {
+public:
+    explicit ParsedFile(Parsed (*parse)(std::string_view)) : parse_(parse) {}
+
+    // Nothing when the file does not exist.
+    std::optional<Parsed> parsed(const std::string& path) {
+        std::optional<std::string> text = readWhenChanged(path);
+        if (!text)
+            return std::nullopt;
+        if (text != text_) {
+            parsed_ = parse_(*text);
+            text_ = std::move(text);
+        }
+        return parsed_;
+    }
+
+private:
+    Parsed (*parse_)(std::string_view);
+    std::optional<std::string> text_;
+    Parsed parsed_{};
+};
+
+ParsedFile<SimConfig> configFile(&parseSimConfig);
+ParsedFile<OutputWords> stateFile(&parseStateText);
+
 LoadedConfig loadConfig() {
     std::string configPath = locateConfigFile();
-    std::optional<std::string> text = readWholeFile(configPath);
-    LoadedConfig loaded{text ? parseSimConfig(*text) : defaultSimConfig(), std::string(), std::string()};
+    LoadedConfig loaded{configFile.parsed(configPath).value_or(defaultSimConfig()), std::string(), std::string()};
     loaded.statePath = locateStateFile(configPath, loaded.config.statePath);
     if (!loaded.config.callLogPath.empty())
         loaded.callLogPath = besideConfig(configPath, loaded.config.callLogPath);
@@ -38,14 +80,14 @@ int32_t logged(const LoadedConfig& loaded, const std::string& call, int32_t resu
 }
 
 OutputWords loadOutputs(const LoadedConfig& loaded) {
-    std::optional<std::string> text = readWholeFile(loaded.statePath);
-    return text ? parseStateText(*text) : deEnergizedOutputs();
+    return stateFile.parsed(loaded.statePath).value_or(deEnergizedOutputs());
 }
 
 } // namespace
 
 extern "C" int32_t __cdecl GetDevices(void) {
     try {
+        OneCallAtATime lock;
         LoadedConfig loaded = loadConfig();
         return logged(loaded, "GetDevices", simGetDevices(loaded.config));
     } catch (...) {
@@ -56,6 +98,7 @@ extern "C" int32_t __cdecl GetDevices(void) {
 extern "C" int32_t __cdecl QueryDeviceInfo(int32_t index, int32_t* productId, int32_t* nameLength, char* name, void*,
                                            void*) {
     try {
+        OneCallAtATime lock;
         LoadedConfig loaded = loadConfig();
         return logged(loaded, "QueryDeviceInfo " + std::to_string(index),
                       simQueryDeviceInfo(loaded.config, index, productId, nameLength, name));
@@ -66,6 +109,7 @@ extern "C" int32_t __cdecl QueryDeviceInfo(int32_t index, int32_t* productId, in
 
 extern "C" int32_t __cdecl DIO_ReadAll(int32_t index, uint8_t* buffer) {
     try {
+        OneCallAtATime lock;
         LoadedConfig loaded = loadConfig();
         return logged(loaded, "DIO_ReadAll " + std::to_string(index),
                       simReadAll(loaded.config, loadOutputs(loaded), index, buffer));
@@ -76,6 +120,7 @@ extern "C" int32_t __cdecl DIO_ReadAll(int32_t index, uint8_t* buffer) {
 
 extern "C" int32_t __cdecl DIO_Write1(int32_t index, int32_t output, int32_t value) {
     try {
+        OneCallAtATime lock;
         LoadedConfig loaded = loadConfig();
         OutputWords outputs = loadOutputs(loaded);
         int32_t result = simWrite1(loaded.config, outputs, index, output, value);

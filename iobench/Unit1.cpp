@@ -2,8 +2,10 @@
 
 #include "DetectUnit.h"
 
+#include "board/BoardError.h"
 #include "board/DeviceScan.h"
-#include "board/SignalIo.h"
+#include "board/HistoryText.h"
+#include "board/LocalTime.h"
 
 #include "vcl/Guards.h"
 #include "vcl/SysUtils.h"
@@ -102,6 +104,20 @@ void TForm1::CreateComponents() {
     Timer1->SetInterval(1000);
     Timer1->SetEnabled(true);
     Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+
+    SystemMenu1 = new TSystemMenu(this);
+    SystemMenu1->SetName("SystemMenu1");
+    SystemMenu1->Add("-", nullptr);
+    SystemMenu1->Add("Signal &History...", [this](TObject* sender) { HistoryItemClick(sender); });
+    SystemMenu1->Add("&Save History as CSV...", [this](TObject* sender) { SaveHistoryItemClick(sender); });
+
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->SetName("SaveDialog1");
+    SaveDialog1->Title = "Save History as CSV";
+    SaveDialog1->Filter = "CSV files (*.csv)|*.csv|All files (*.*)|*.*";
+    SaveDialog1->DefaultExt = "csv";
+    SaveDialog1->FileName = "IoBench-history.csv";
+    SaveDialog1->Options = ofOverwritePrompt | ofHideReadOnly | ofPathMustExist | ofNoChangeDir | ofEnableSizing;
 }
 
 // Rows run bottom-up: signal 0 (and 8) at y = 200, signal 7 (and 15) at y = 32.
@@ -145,6 +161,7 @@ void TForm1::CreateOutputRow(int n) {
     edit->SetName("Edit" + IntToStr(n));
     edit->SetParent(GroupBox3);
     edit->SetBounds(columnA ? 73 : 209, y + 2, 88, 21);
+    edit->OnExit = [this](TObject* sender) { NameEditExit(sender); };
     lamp->SetNameEdit(edit);
 }
 
@@ -171,6 +188,7 @@ void TForm1::CreateInputRow(int n) {
     edit->SetName("Edit" + IntToStr(SignalsPerDirection + n));
     edit->SetParent(GroupBox2);
     edit->SetBounds(columnA ? 65 : 217, y + 2, 88, 21);
+    edit->OnExit = [this](TObject* sender) { NameEditExit(sender); };
     lamp->SetNameEdit(edit);
 }
 
@@ -210,9 +228,11 @@ void TForm1::LoadSignalNames() {
     } catch (const std::exception&) {
         // The names read before a faulty one still show; the error goes on to the application's error report.
         ShowSignalNames(names);
+        FStoredNames = names;
         throw;
     }
     ShowSignalNames(names);
+    FStoredNames = names;
 }
 
 void TForm1::ShowSignalNames(const board::SignalNameList& names) {
@@ -228,8 +248,38 @@ board::SignalNameList TForm1::EditedSignalNames() const {
 }
 
 void TForm1::FormDestroy(TObject*) {
+    // The edits lose the focus as their windows go, when this window is half gone: the names are written once here.
+    for (TEdit* edit : NameEdits)
+        edit->OnExit = nullptr;
+    // The history window shows this window's history, so it goes first.
+    if (HistoryForm) {
+        HistoryForm->Free();
+        HistoryForm = nullptr;
+    }
     if (FDeviceSettled)
-        board::WriteNamesToIni(board::SignalNamesIniPath(), EditedSignalNames());
+        StoreNames(EditedSignalNames(), &board::WriteNamesToIni);
+}
+
+void TForm1::NameEditExit(TObject*) {
+    if (!FDeviceSettled)
+        return;
+    const board::SignalNameList names = EditedSignalNames();
+    if (names != FStoredNames)
+        StoreNames(names, &board::ReplaceNamesInIni);
+}
+
+void TForm1::StoreNames(const board::SignalNameList& names,
+                        void (*write)(const std::string& iniPath, const board::SignalNameList& names)) {
+    try {
+        write(board::SignalNamesIniPath(), names);
+        FStoredNames = names;
+    } catch (const board::BoardError&) {
+        // Told once; later edits and the save at the end still try, but quietly.
+        if (FNamesWriteReported)
+            return;
+        FNamesWriteReported = true;
+        throw;
+    }
 }
 
 void TForm1::OutPanelClick(TObject* sender) {
@@ -239,15 +289,37 @@ void TForm1::OutPanelClick(TObject* sender) {
     const bool energize = lamp->Color() == clLime;
     board::WriteOutput(DeviceIndex, n, energize);
     lamp->ShowBit(!energize);
+    FRecorder.RecordClick(board::LocalMillisecondsNow(), n, !energize, NameEdits[n]->GetText());
+    HistoryChanged();
 }
 
 void TForm1::Timer1Timer(TObject*) {
     if (!FDeviceSettled)
         return;
-    if (std::optional<board::SignalStates> states = board::ReadSignals(DeviceIndex))
-        ShowReadBack(*states);
+    const board::SignalRead read = board::ReadAllSignals(DeviceIndex);
+    if (read.Succeeded())
+        ShowReadBack(*read.States);
     else
         ShowUnknownState();
+    FRecorder.RecordRead(board::LocalMillisecondsNow(), read,
+                         [this](int nameIndex) { return NameEdits[nameIndex]->GetText(); });
+    HistoryChanged();
+}
+
+void TForm1::HistoryChanged() {
+    if (HistoryForm)
+        HistoryForm->HistoryChanged();
+}
+
+void TForm1::HistoryItemClick(TObject*) {
+    if (!HistoryForm)
+        HistoryForm = new THistoryForm(this, FHistory);
+    HistoryForm->ShowHistory();
+}
+
+void TForm1::SaveHistoryItemClick(TObject*) {
+    if (SaveDialog1->Execute())
+        board::SaveHistoryCsv(SaveDialog1->FileName, FHistory);
 }
 
 // A lamp whose colour stays the same is not repainted: SetColor does nothing then.

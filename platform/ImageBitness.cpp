@@ -1,8 +1,9 @@
 #include "platform/ImageBitness.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 
 namespace platform {
 
@@ -46,15 +47,26 @@ int ImageBitsOfHeader(const std::string& bytes) {
 }
 
 int ImageBitsOfFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes(DosHeaderSize, '\0');
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    // Win32 calls rather than a file stream, which would bring the stream library's start-up into every program that
+    // loads a maker's library.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return 0;
-    const uint32_t peOffset = std::min(LittleEndian(bytes, PeOffsetField, 4), LargestPeOffset);
-    const size_t needed = std::max(DosHeaderSize, peOffset + SignatureAndMachineSize);
-    bytes.resize(needed);
-    file.read(bytes.data() + DosHeaderSize, static_cast<std::streamsize>(needed - DosHeaderSize));
-    bytes.resize(DosHeaderSize + static_cast<size_t>(file.gcount()));
+    std::string bytes(DosHeaderSize, '\0');
+    DWORD read = 0;
+    if (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == DosHeaderSize) {
+        const uint32_t peOffset = std::min(LittleEndian(bytes, PeOffsetField, 4), LargestPeOffset);
+        const size_t needed = std::max(DosHeaderSize, peOffset + SignatureAndMachineSize);
+        bytes.resize(needed);
+        DWORD more = 0;
+        if (!ReadFile(file, bytes.data() + DosHeaderSize, static_cast<DWORD>(needed - DosHeaderSize), &more, nullptr))
+            more = 0;
+        bytes.resize(DosHeaderSize + more);
+    } else {
+        bytes.clear();
+    }
+    CloseHandle(file);
     return ImageBitsOfHeader(bytes);
 }
 

@@ -1,10 +1,11 @@
 ; The Korvel USB I/O installer. Per user and without administrator rights: the programs go into the user's own
-; programs folder, where IoBench.INI beside IoBench stays writable. It carries both builds and installs the one that
-; matches the installed USB library TRELUSB.dll.
+; programs folder, where IoBench.INI beside IoBench stays writable, and that folder goes onto the user's own Path, so
+; that kio runs from any new command window. It carries both builds and installs the one that matches the installed
+; USB library TRELUSB.dll.
 ;
 ; Built by release/make-release with:
 ;   IDENTITY   the build's identity.nsh (VERSION, PRODUCT_NAME, COMPANY_NAME)
-;   WIN64_DIR  WIN32_DIR   folders with the stripped Settings.exe and IoBench.exe of each architecture
+;   WIN64_DIR  WIN32_DIR   folders with the stripped Settings.exe, IoBench.exe and kio.exe of each architecture
 ;   ICON       the installer's icon
 ;   OUTPUT     the installer to write
 ;
@@ -28,6 +29,8 @@ AllowSkipFiles off
 !define SETTINGS_SHORTCUT "$SMPROGRAMS\${FOLDER_NAME}\Korvel Settings.lnk"
 !define IOBENCH_SHORTCUT "$SMPROGRAMS\${FOLDER_NAME}\Korvel IoBench.lnk"
 
+!include "${__FILEDIR__}\UserPath.nsh"
+
 Name "${PRODUCT_NAME} ${VERSION}"
 OutFile "${OUTPUT}"
 ; The user's own programs folder (what Windows calls UserProgramFiles); an earlier installation's folder wins.
@@ -49,7 +52,8 @@ Var Choice ; the sentence about the chosen build that the finish page shows
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_TITLE "${PRODUCT_NAME} ${VERSION} is installed"
-!define MUI_FINISHPAGE_TEXT "$Choice$\r$\n$\r$\nStart Settings or IoBench from the Start menu, folder ${FOLDER_NAME}."
+!define MUI_FINISHPAGE_TEXT "$Choice$\r$\n$\r$\nStart Settings or IoBench from the Start menu, folder ${FOLDER_NAME}.\
+$\r$\n$\r$\n$PathNote"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -129,12 +133,14 @@ Section "-Programs, 64-bit" ProgramsWin64
     SetOutPath "$INSTDIR"
     File "${WIN64_DIR}/Settings.exe"
     File "${WIN64_DIR}/IoBench.exe"
+    File "${WIN64_DIR}/kio.exe"
 SectionEnd
 
 Section /o "-Programs, 32-bit" ProgramsWin32
     SetOutPath "$INSTDIR"
     File "${WIN32_DIR}/Settings.exe"
     File "${WIN32_DIR}/IoBench.exe"
+    File "${WIN32_DIR}/kio.exe"
 SectionEnd
 
 Section "-Start menu and uninstaller"
@@ -163,6 +169,10 @@ Section "-Start menu and uninstaller"
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "-Command line"
+    Call AddInstallFolderToPath
 SectionEnd
 
 ; The 64-bit build unless the only USB library installed is a 32-bit one: a program can load only a library of
@@ -200,12 +210,14 @@ Function .onInit
     Call ChooseBuild
 FunctionEnd
 
-; Removes exactly what the installer put there. IoBench.INI with the signal names, and anything else in the folder,
-; stays, and so does the folder that holds it.
+; Removes exactly what the installer put there, its entry of the Path included. IoBench.INI with the signal names, and
+; anything else in the folder, stays, and so does the folder that holds it.
 Section "Uninstall"
     SetShellVarContext current
+    Call un.RemoveInstallFolderFromPath
     Delete "$INSTDIR\Settings.exe"
     Delete "$INSTDIR\IoBench.exe"
+    Delete "$INSTDIR\kio.exe"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete "${SETTINGS_SHORTCUT}"

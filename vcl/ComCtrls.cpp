@@ -1,36 +1,10 @@
 #include "ComCtrls.h"
 
+#include "SystemLibrary.h"
+
 #include <commctrl.h>
 
-#include <string>
-
 namespace vcl {
-
-namespace {
-// The common controls library is loaded when the first status bar is made rather than with the program: loading it
-// costs every start, and most windows never need it. It comes from the system (the manifest picks version 6), never
-// from the program's or the current folder.
-void RegisterCommonControls() {
-    static const bool registered = [] {
-        HMODULE library = LoadLibraryExA("comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        // Windows 7 without the update that brought the search flags refuses them.
-        if (!library && GetLastError() == ERROR_INVALID_PARAMETER) {
-            char system[MAX_PATH];
-            const UINT length = GetSystemDirectoryA(system, MAX_PATH);
-            if (length > 0 && length < MAX_PATH - 14)
-                library = LoadLibraryA((std::string(system) + "\\comctl32.dll").c_str());
-        }
-        if (!library)
-            return false;
-        using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-        auto init = reinterpret_cast<InitFunction>(
-            reinterpret_cast<void (*)()>(GetProcAddress(library, "InitCommonControlsEx")));
-        INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
-        return init && init(&classes) != FALSE;
-    }();
-    (void)registered;
-}
-} // namespace
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner) {
     SetCustomPaint(false);
@@ -40,7 +14,7 @@ TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner) {
 }
 
 void TStatusBar::CreateParams(TCreateParams& params) {
-    RegisterCommonControls();
+    RegisterCommonControls(ICC_BAR_CLASSES);
     TWinControl::CreateParams(params);
     params.WinClassName = STATUSCLASSNAMEA;
     params.SubclassSystemClass = true;

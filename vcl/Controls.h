@@ -292,6 +292,9 @@ public:
     void Realign();
     void SetFocus();
     bool Focused() const;
+    // The window got or lost the keyboard focus: from or to another control, or another window.
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
 
     // What a screen reader finds in the window's client area: the windowless children that describe themselves and
     // the child windows, in the order they were put on this control (the design order). Child id n of the window's

@@ -118,6 +118,8 @@ void TCustomForm::CreateWnd() {
     TWinControl::CreateWnd();
     if (FMenu)
         FMenu->SetWindowHandle(FHandle);
+    if (FSystemMenu)
+        FSystemMenu->ApplyTo(FHandle);
 }
 
 void TCustomForm::UpdateBounds() {
@@ -165,6 +167,18 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
         FMenu->SetWindowHandle(FHandle);
     else if (FHandle)
         ::SetMenu(FHandle, nullptr);
+}
+
+void TCustomForm::SetSystemMenu(TSystemMenu* menu) {
+    if (menu == FSystemMenu)
+        return;
+    FSystemMenu = menu;
+    // The window's system menu goes back to the system's own, with the new entries added.
+    if (FHandle) {
+        GetSystemMenu(FHandle, TRUE);
+        if (FSystemMenu)
+            FSystemMenu->ApplyTo(FHandle);
+    }
 }
 
 void TCustomForm::SetClientWidth(int width) {
@@ -377,6 +391,12 @@ void TCustomForm::WndProc(TMessage& message) {
     case WM_GETMINMAXINFO:
         WMGetMinMaxInfo(message);
         return;
+    case WM_SYSCOMMAND:
+        if (FSystemMenu && FSystemMenu->DispatchCommand(message.WParam)) {
+            message.Result = 0;
+            return;
+        }
+        break;
     case CM_MENUCHANGED:
         if (FMenu)
             FMenu->RedrawPending();

@@ -3,6 +3,7 @@
 
 #include "Controls.h"
 #include "Menus.h"
+#include "SystemMenu.h"
 
 #include <functional>
 #include <string>
@@ -42,6 +43,9 @@ public:
     void SetPosition(TPosition position) { FPosition = position; }
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* menu);
+    // The entries added to the window's system menu; a TSystemMenu sets itself here when it is made.
+    TSystemMenu* SystemMenu() const { return FSystemMenu; }
+    void SetSystemMenu(TSystemMenu* menu);
     // Sets the outer size so that the client area gets this size.
     void SetClientWidth(int width);
     void SetClientHeight(int height);
@@ -104,6 +108,7 @@ private:
     TFormStyle FFormStyle = TFormStyle::fsNormal;
     TPosition FPosition = TPosition::poDesigned;
     TMainMenu* FMenu = nullptr;
+    TSystemMenu* FSystemMenu = nullptr;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FActive = false;

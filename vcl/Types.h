@@ -61,6 +61,7 @@ constexpr UINT CM_ACCESSIBLEACTION = CM_BASE + 0x40;
 // Sent to a windowed control so that it handles its own WM_COMMAND / WM_NOTIFY (reflection).
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
+constexpr UINT CN_NOTIFY = CN_BASE + WM_NOTIFY;
 
 using TShiftState = unsigned;
 constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64;

@@ -291,6 +291,28 @@ void TWinControl::WndProc(TMessage& message) {
     case CM_ACCESSIBLEACTION:
         CMAccessibleAction(message);
         return;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(message.LParam);
+        if (TWinControl* child = header ? FindControl(header->hwndFrom) : nullptr; child && child != this) {
+            message.Result = child->Perform(CN_NOTIFY, message.WParam, message.LParam);
+            return;
+        }
+        break;
+    }
+    case CN_NOTIFY:
+        // A notification this control does not act on gets what the parent's default handling answered before.
+        message.Result = 0;
+        return;
+    case WM_SETFOCUS:
+        DefaultHandler(message);
+        if (OnEnter)
+            OnEnter(this);
+        return;
+    case WM_KILLFOCUS:
+        DefaultHandler(message);
+        if (OnExit)
+            OnExit(this);
+        return;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:

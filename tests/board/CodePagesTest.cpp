@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -30,6 +31,25 @@ TEST(CodePages, LettersOfTheCodePageBecomeTheirUnicodeCharacters) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(board::AnsiToUtf16(c.ansi, c.codePage), c.utf16);
         EXPECT_EQ(board::AnsiToUtf8(c.ansi, c.codePage), c.utf8);
+    }
+}
+
+TEST(CodePages, UnicodeTextGoesToUtf8AndBackUnchanged) {
+    const std::wstring texts[] = {L"",
+                                  L"Pump 3",
+                                  L"K\u00FChler \u03A9",
+                                  L"\u041D\u0430\u0441\u043E\u0441",
+                                  L"\U0001F600 beyond the basic plane",
+                                  std::wstring(L"a\0b", 3)};
+    const std::string utf8[] = {"",
+                                "Pump 3",
+                                "K\xC3\xBChler \xCE\xA9",
+                                "\xD0\x9D\xD0\xB0\xD1\x81\xD0\xBE\xD1\x81",
+                                "\xF0\x9F\x98\x80 beyond the basic plane",
+                                std::string("a\0b", 3)};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(board::Utf16ToUtf8(texts[i]), utf8[i]) << i;
+        EXPECT_EQ(board::Utf8ToUtf16(utf8[i]), texts[i]) << i;
     }
 }
 

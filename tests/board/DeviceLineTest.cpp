@@ -58,4 +58,12 @@ TEST(DeviceLine, AbsentDeviceIsNeverCompatible) {
     EXPECT_FALSE(line.Compatible);
 }
 
+TEST(DeviceLine, ProductIdentifiersAreShownInHexadecimalWithAtLeastFourDigits) {
+    EXPECT_EQ(board::ProductIdText(0x8011), "0x8011");
+    EXPECT_EQ(board::ProductIdText(0x801F), "0x801F");
+    EXPECT_EQ(board::ProductIdText(0x12), "0x0012");
+    EXPECT_EQ(board::ProductIdText(0x12345678), "0x12345678");
+    EXPECT_EQ(board::ProductIdText(-1), "0xFFFFFFFF");
+}
+
 } // namespace

@@ -77,6 +77,7 @@ TEST_F(SignalNamesFile, KeysAndThePlaceBesideTheProgram) {
     EXPECT_EQ(board::SignalKey(31), "Signal31");
     const std::string program = platform::ProgramPath();
     EXPECT_EQ(board::SignalNamesIniPath(), program.substr(0, program.size() - 4) + ".INI") << program;
+    EXPECT_EQ(board::BenchNamesIniPath(), program.substr(0, program.find_last_of('\\') + 1) + "IoBench.INI") << program;
 }
 
 struct IniCase {
@@ -103,6 +104,48 @@ TEST_F(SignalNamesFile, AnExistingIniFileIsTheSourceAndMissingKeysOrSectionGiveE
         board::ReadSignalNames(iniPath_, names);
         EXPECT_EQ(names, c.names) << "the registry is not read";
     }
+}
+
+// The names are read with the section at once; each must be what the system's string read gives for its key, however
+// the file is written.
+TEST_F(SignalNamesFile, EachNameIsWhatTheSystemsStringReadGivesForItsKey) {
+    const std::string longName(3000, 'x');
+    const std::string lines[] = {
+        "Signal0=Pump",
+        "Signal1 = Spaces around",
+        "Signal2=\"Quoted\"",
+        "Signal3='Single quotes'",
+        "signal4=Key in lower case",
+        "Signal5=first\r\nSignal5=second",
+        "Signal6=a=b",
+        ";Signal7=commented out",
+        "Signal8",
+        "Signal9=\t",
+        "Signal10=\"half quoted",
+        "Signal11=" + longName,
+        "Signal12=K\xFChler \x80",
+        "Signal13=\r\nSignal13=second after an empty one",
+        "  Signal14=Blank before the key",
+        "Signal15=Trailing blank ",
+        "Signal16=Value ; with a semicolon",
+        "Signal17",
+        "Signal17=after a line without a value",
+    };
+    std::string content = "[other]\r\nSignal20=Elsewhere\r\n[names]\r\n";
+    for (const std::string& line : lines)
+        content += line + "\r\n";
+    WriteWholeFile(iniPath_, content + "[names]\r\nSignal18=In a second section of the same name\r\n");
+
+    SignalNameList names = Marked();
+    board::ReadNamesFromIni(iniPath_, names);
+    for (int i = 0; i < SignalNameCount; ++i) {
+        std::string expected(4096, '\0');
+        expected.resize(GetPrivateProfileStringA("names", board::SignalKey(i).c_str(), "", expected.data(),
+                                                 static_cast<DWORD>(expected.size()), iniPath_.c_str()));
+        EXPECT_EQ(names[i], expected) << board::SignalKey(i);
+    }
+    EXPECT_EQ(names[0], "Pump");
+    EXPECT_EQ(names[11], longName);
 }
 
 TEST_F(SignalNamesFile, WithoutAnIniFileTheRegistryIsTheSourceReadOnly) {

@@ -92,6 +92,13 @@ TEST(Signals, EveryIdIsWrittenAndReadBackAndNamesItsPlaceAmongTheNames) {
     }
 }
 
+TEST(Signals, AllSignalsAreListedOutputsFirstInTheOrderOfTheirNames) {
+    int index = 0;
+    for (const SignalId& signal : board::AllSignals())
+        EXPECT_EQ(board::SignalNameIndex(signal), index++) << board::SignalIdText(signal);
+    EXPECT_EQ(index, 32);
+}
+
 TEST(Signals, TextsThatAreNoSignalId) {
     for (const char* text : {"", "out", "in", "out16", "in16", "out-1", "out03", "OUT3", "Out3", "out 3", "out3 ", "o3",
                              "input3", "in1x", "out100", "3"}) {

@@ -21,13 +21,13 @@ SimulatedBoard::~SimulatedBoard() {
 }
 
 void SimulatedBoard::Configure(const std::string& devices) {
-    WriteWholeFile(configPath_, std::string("calls ") + CallLogName + "\n" + devices);
+    ReplaceWholeFile(configPath_, std::string("calls ") + CallLogName + "\n" + devices);
 }
 
 void SimulatedBoard::LatchOutputs(uint16_t word, int device) {
     char line[64];
     std::snprintf(line, sizeof line, "outputs %d 0x%04X\n", device, word);
-    WriteWholeFile(configPath_ + ".state", line);
+    ReplaceWholeFile(configPath_ + ".state", line);
 }
 
 uint16_t SimulatedBoard::LatchedOutputs(int device) const {

@@ -7,7 +7,8 @@
 #include <vector>
 
 // A simulated board of the test's own: a fresh folder holding the configuration that TRELUSB_SIM names, its latched
-// outputs, and the log in which the library records every call.
+// outputs, and the log in which the library records every call. Configuration and outputs are replaced as a whole, so
+// a program that runs meanwhile reads either the old or the new board.
 class SimulatedBoard {
 public:
     // One supported board at index 0 until Configure says otherwise.

@@ -110,6 +110,28 @@ TEST(UsbLibraryProblem, EachCaseSaysWhatIsWrongAndWhatToDo) {
         EXPECT_EQ(board::UsbLibraryProblemText(c.problem, c.program), c.expected) << c.label;
 }
 
+// For a console: one line, the same sentences, the folders named in the sentence, "run" for "start".
+TEST(UsbLibraryProblem, TheConsoleFormIsOneLineWithTheSameSentences) {
+    const TextCase cases[] = {
+        {"not installed", "kio", NotInstalled({"C:\\Tools", "C:\\Windows\\system32"}),
+         "kio needs the board's USB library TRELUSB.dll, which is not installed. It was looked for in C:\\Tools and "
+         "C:\\Windows\\system32. Install the board's software, then run kio again."},
+        {"other bitness", "kio", OtherBitness(32, 64),
+         "The USB library C:\\Bench\\TRELUSB.dll is a 64-bit library. This is the 32-bit kio, which cannot use it. "
+         "Use the 64-bit kio instead, or install the 32-bit TRELUSB.dll."},
+        {"entries missing", "kio", EntryMissing({"GetDevices", "DIO_Write1"}),
+         "The USB library C:\\Windows\\system32\\TRELUSB.dll lacks the functions GetDevices and DIO_Write1, which kio "
+         "needs. It may be an older or a different library of the same name. Install the board's current software, "
+         "then run kio again."},
+        {"not loadable", "kio", NotLoadable("Bad EXE format for TRELUSB.dll (error 193)"),
+         "The USB library C:\\Bench\\TRELUSB.dll could not be loaded: Bad EXE format for TRELUSB.dll (error 193). "
+         "It may be damaged, or a library it needs may be missing. Install the board's software again, then run kio "
+         "again."},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(board::UsbLibraryProblemLine(c.problem, c.program), c.expected) << c.label;
+}
+
 TEST(UsbLibraryProblem, EveryFaultEndsTheProgramWithAnExitCodeOfItsOwn) {
     const std::pair<LibraryFault, int> codes[] = {
         {LibraryFault::NotInstalled, 2},

@@ -1,5 +1,7 @@
 #include "harness/MessageBoxCloser.h"
 
+#include "harness/DialogWindows.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -10,16 +12,7 @@ namespace harness {
 
 namespace {
 
-// The static control that holds a message box's text.
-constexpr int MessageBoxTextId = 0xFFFF;
-
 thread_local MessageBoxCloser* activeCloser = nullptr;
-
-std::string WindowText(HWND window) {
-    char buffer[1024] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
 
 MessageBoxCloser::Box Describe(HWND box) {
     MessageBoxCloser::Box described;
@@ -34,12 +27,6 @@ MessageBoxCloser::Box Describe(HWND box) {
             described.buttons.push_back(GetDlgCtrlID(child));
     }
     return described;
-}
-
-bool IsDialogBox(HWND window) {
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    return std::string(className) == "#32770";
 }
 
 } // namespace

@@ -1,10 +1,23 @@
 #include "harness/MessagePump.h"
 
-#include <windows.h>
-
 namespace harness {
 
 namespace {
+
+// What PumpUntilTaken waits for, seen by the hook on its thread.
+struct TakenWatch {
+    const std::function<bool(const MSG&)>* wanted;
+    bool seen;
+};
+thread_local TakenWatch* activeWatch = nullptr;
+
+LRESULT CALLBACK WatchTaken(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && wParam == PM_REMOVE && activeWatch && !activeWatch->seen)
+        activeWatch->seen = (*activeWatch->wanted)(*reinterpret_cast<const MSG*>(lParam));
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
 
 void DispatchPending() {
     MSG msg;
@@ -13,8 +26,6 @@ void DispatchPending() {
         DispatchMessageA(&msg);
     }
 }
-
-} // namespace
 
 void PumpMessages(unsigned milliseconds) {
     PumpUntil([] { return false; }, milliseconds);
@@ -33,6 +44,20 @@ bool PumpUntil(const std::function<bool()>& condition, unsigned timeoutMilliseco
         const DWORD slice = static_cast<DWORD>(deadline - now < 10 ? deadline - now : 10);
         MsgWaitForMultipleObjects(0, nullptr, FALSE, slice, QS_ALLINPUT);
     }
+}
+
+bool PumpUntilTaken(const std::function<bool(const MSG&)>& wanted, unsigned timeoutMilliseconds) {
+    TakenWatch watch{&wanted, false};
+    TakenWatch* outer = activeWatch;
+    activeWatch = &watch;
+    // A hook sees what nested loops (menus, dialogs, moves of a window) take as well.
+    HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, &WatchTaken, nullptr, GetCurrentThreadId());
+    const bool seen = hook && PumpUntil([&] { return watch.seen; }, timeoutMilliseconds);
+    if (hook)
+        UnhookWindowsHookEx(hook);
+    activeWatch = outer;
+    DispatchPending();
+    return seen;
 }
 
 } // namespace harness

@@ -73,12 +73,17 @@ ProgramProcess::ProgramProcess(const std::string& commandLine, const std::string
 ProgramProcess::~ProgramProcess() {
     if (!Started())
         return;
-    if (!WaitForExit(0)) {
-        TerminateProcess(process_.hProcess, 1);
-        WaitForSingleObject(process_.hProcess, 5000);
-    }
+    if (!WaitForExit(0))
+        Terminate();
     CloseHandle(process_.hThread);
     CloseHandle(process_.hProcess);
+}
+
+bool ProgramProcess::Terminate() {
+    if (!Started())
+        return false;
+    TerminateProcess(process_.hProcess, 1);
+    return WaitForExit(5000);
 }
 
 std::vector<HWND> ProgramProcess::WindowsOfClass(const char* className) const {

@@ -46,6 +46,9 @@ public:
 
     // Whether the process ended within the time.
     bool WaitForExit(unsigned timeoutMilliseconds) const;
+    // Ends the process at once, as a crash or the task manager would (TerminateProcess, exit code 1), and waits for
+    // it to go; true when it went.
+    bool Terminate();
     // The exit code; STILL_ACTIVE while it runs.
     DWORD ExitCode() const;
 

@@ -6,6 +6,7 @@
 
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
+#include "harness/WindowState.h"
 
 #include <string>
 #include <vector>
@@ -18,14 +19,6 @@ using board::SignalsPerDirection;
 
 constexpr COLORREF Lime = RGB(0, 255, 0);
 constexpr COLORREF Red = RGB(255, 0, 0);
-
-// Shows the bench with its own timer stopped, so that only the test decides when the board is read.
-void ShowStill(TForm1& bench) {
-    bench.Timer1->SetEnabled(false);
-    bench.Show();
-    bench.Update();
-    harness::PumpMessages(50);
-}
 
 // Lamp colours drawn on screen, as a word per side: bit n set when lamp n is lime. Any lamp neither lime nor red
 // fails the test.
@@ -113,7 +106,7 @@ TEST_F(BenchWindow, LampsStartLimeAndRedThenTheFirstPollShowsTheBoard) {
 
     // Read-back 01 80 FE 00: outputs 0 and 15 lime, inputs 1 to 7 lime, the rest red; drawn after the timer's tick.
     const DrawnLamps expected{0x8001, 0x00FE};
-    EXPECT_TRUE(harness::PumpUntil([&] { return bench->OutPanels[1]->Color() == vcl::clRed; }, 3000));
+    EXPECT_TRUE(harness::PumpUntil([&] { return bench->OutPanels[1]->Color() == vcl::clRed; }));
     EXPECT_EQ(ReadLamps(*bench), expected);
 }
 
@@ -129,7 +122,7 @@ TEST_F(BenchWindow, ClickingOutputLampThreeTwiceWritesZeroThenMinusOne) {
     EXPECT_EQ(ReadLamps(*bench).limeOutputs, 0xFFF7) << "lamp 3 red at once";
 
     // A moment apart, as a second click rather than a double click.
-    harness::PumpMessages(GetDoubleClickTime() + 100);
+    harness::WaitOutDoubleClick();
     harness::ClickAt(LampCentreOnScreen(lamp));
     EXPECT_EQ(board_.Calls(), (std::vector<std::string>{"DIO_Write1 -3 3 0 -> 0", "DIO_Write1 -3 3 -1 -> 0"}));
     EXPECT_EQ(board_.LatchedOutputs(), 0xFFFF);

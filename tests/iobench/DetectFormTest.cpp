@@ -5,6 +5,7 @@
 #include "DetectUnit.h"
 
 #include "harness/MessagePump.h"
+#include "harness/WindowState.h"
 
 #include <string>
 #include <vector>
@@ -164,7 +165,7 @@ TEST_F(DetectForm, RedetectRebuildsTheListAndLeavesNoLineSelected) {
 TEST_F(DetectForm, LayoutKeepsTheButtonsRightTheStatusBelowAndTheListInBetween) {
     harness::Owned<TDetectForm> dialog(new TDetectForm(nullptr));
     dialog->Show();
-    harness::PumpMessages(50);
+    ASSERT_TRUE(harness::PumpUntil([&] { return harness::Painted(dialog->Handle()); }));
     EXPECT_EQ(dialog->Caption(), "TRELUSB Device Selection");
     EXPECT_EQ(dialog->Width(), 329);
     EXPECT_EQ(dialog->Height(), 196);

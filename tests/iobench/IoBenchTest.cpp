@@ -3,7 +3,9 @@
 #include "board/UsbLibrary.h"
 #include "board/UsbLibraryProblem.h"
 
+#include "harness/MessagePump.h"
 #include "harness/ScreenCapture.h"
+#include "harness/WindowState.h"
 
 #include <map>
 
@@ -37,6 +39,13 @@ harness::Owned<TForm1> IoBenchTest::CreateBench() {
     harness::Owned<TForm1> bench(new TForm1(nullptr));
     CancelSoon(guard);
     return bench;
+}
+
+void ShowStill(TForm1& bench) {
+    bench.Timer1->SetEnabled(false);
+    bench.Show();
+    if (!harness::PumpUntil([&] { return harness::Painted(bench.Handle()); }))
+        ADD_FAILURE() << "the bench never finished painting";
 }
 
 namespace {

@@ -32,6 +32,9 @@ protected:
     const std::string iniPath_ = board::SignalNamesIniPath();
 };
 
+// Shows the bench with its own timer stopped, so that only the test decides when the board is read.
+void ShowStill(TForm1& bench);
+
 // Runs the action once from the message loop after a delay, e.g. inside the nested loop of ShowModal. Returns the
 // timer, which CancelSoon stops if it has not fired yet.
 UINT_PTR RunSoon(std::function<void()> action, unsigned delayMilliseconds = 50);

@@ -10,27 +10,11 @@
 #include "harness/ProgramProcess.h"
 #include "harness/TempFolder.h"
 
-#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (std::string(found.cFileName) != "." && std::string(found.cFileName) != "..")
-            names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::string WithoutTrailingSeparator(const std::string& folder) {
     return folder.substr(0, folder.size() - 1);
@@ -88,16 +72,16 @@ protected:
         EXPECT_GT(outcome.box.IconRedShare, 0.2) << "the error icon";
         EXPECT_TRUE(outcome.ended) << "the program ends once its one box is answered";
         EXPECT_EQ(outcome.exitCode, static_cast<DWORD>(board::UsbLibraryExitCode(fault)));
-        EXPECT_EQ(FilesIn(programFolder_.Path()), programFiles_) << "nothing is written beside the program";
-        EXPECT_EQ(FilesIn(currentFolder_.Path()), currentFiles_) << "nothing is written in the current folder";
+        EXPECT_EQ(FilesInFolder(programFolder_.Path()), programFiles_) << "nothing is written beside the program";
+        EXPECT_EQ(FilesInFolder(currentFolder_.Path()), currentFiles_) << "nothing is written in the current folder";
         EXPECT_FALSE(NamesKeyExists());
         EXPECT_TRUE(board_.Calls().empty()) << "the library is not called";
     }
 
     // What the folders hold before the run, to compare with after it.
     void NoteFiles() {
-        programFiles_ = FilesIn(programFolder_.Path());
-        currentFiles_ = FilesIn(currentFolder_.Path());
+        programFiles_ = FilesInFolder(programFolder_.Path());
+        currentFiles_ = FilesInFolder(currentFolder_.Path());
     }
 
     platform::LibraryProblem NotInstalled() const {

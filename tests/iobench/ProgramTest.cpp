@@ -1,6 +1,10 @@
-// The real IoBench.exe in a process of its own, for what ends the program: cancelling the device choice.
+// The real IoBench.exe in a process of its own, for what ends the program: cancelling the device choice, and being
+// killed after a name was typed.
 #include "IoBenchTest.h"
 
+#include "harness/KeyboardInput.h"
+#include "harness/MessagePump.h"
+#include "harness/PointerInput.h"
 #include "harness/ProgramProcess.h"
 
 #include <string>
@@ -45,6 +49,35 @@ TEST_F(Program, CancellingTheDeviceChoiceEndsTheProgramAndLeavesTheStoredNamesAl
     EXPECT_EQ(ReadWholeFile(folder + "IoBench.INI"), stored);
     for (const std::string& call : board_.Calls())
         EXPECT_EQ(call.rfind("DIO_", 0), std::string::npos) << "no device is served: " << call;
+}
+
+TEST_F(Program, ANameTypedAndTabbedAwaySurvivesTheProgramBeingKilled) {
+    const std::string folder = board_.Folder();
+    ASSERT_TRUE(harness::CopyFromBesideTestExecutable("IoBench.exe", folder));
+    ASSERT_TRUE(harness::CopyFromBesideTestExecutable("TRELUSB.dll", folder));
+    const std::string ini = folder + "IoBench.INI";
+    const std::string kept = "[wiring]\r\n; terminal block X2, left to right\r\nPump=X2.1\r\n";
+    WriteWholeFile(ini, "[names]\r\nSignal0=Pump\r\n" + kept);
+
+    harness::ProgramProcess program(harness::Quoted(folder + "IoBench.exe"), folder);
+    ASSERT_TRUE(program.Started());
+    HWND window = program.WaitForWindow(nullptr, "USB-ZEPR and QUVO IoBench", 20000);
+    ASSERT_NE(window, nullptr);
+
+    // Edit5 in the "Relay / FET Outputs" box at (16, 96): at (73, 200 - 24 * 5 + 2), 88 x 21.
+    harness::ClickAt(harness::ClientToScreenPoint(window, 16 + 73 + 44, 96 + 82 + 10));
+    harness::TypeText("Heater");
+    harness::PressKey(VK_TAB);
+    const auto written = [&] { return ReadWholeFile(ini).find("Signal5=Heater\r\n") != std::string::npos; };
+    EXPECT_TRUE(harness::PumpUntil(written, 10000)) << ReadWholeFile(ini);
+
+    ASSERT_TRUE(program.Terminate());
+    const std::string file = ReadWholeFile(ini);
+    EXPECT_EQ(file.rfind("[names]\r\nSignal0=Pump\r\n", 0), 0u) << file;
+    EXPECT_NE(file.find("Signal5=Heater\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\r\n" + kept), std::string::npos) << file;
+    for (const std::string& name : FilesInFolder(folder))
+        EXPECT_NE(name.rfind("~kv", 0), 0u) << "left beside the file: " << name;
 }
 
 } // namespace

@@ -60,6 +60,6 @@ ShownMessageBox ReadMessageBox(HWND box) {
     shown.Caption = TextOf(box);
     shown.Text = TextOf(GetDlgItem(box, MessageBoxTextId));
     // The box may still be drawing itself.
-    harness::PumpUntil([&] { return (shown.IconRedShare = RedShareOfIcon(box)) > 0; }, 3000);
+    harness::PumpUntil([&] { return (shown.IconRedShare = RedShareOfIcon(box)) > 0; });
     return shown;
 }

@@ -4,7 +4,11 @@
 //   installer_probe texts <caption>             the texts of every window inside the top-level window whose
 //                                               caption begins with <caption>
 //   installer_probe click <caption> <id>        clicks the button with that control id inside that window
-// Exit code 1 when the file, key or window is not there.
+//   installer_probe value <key under HKCU> <name>
+//                                               one value as stored: its type number, a space, its bytes in hexadecimal
+//   installer_probe settingchange <seconds>     waits that long for a WM_SETTINGCHANGE broadcast and prints the area
+//                                               it names ("Environment"); prints "ready" first, once it listens
+// Exit code 1 when the file, key, value, window or message is not there.
 #include <windows.h>
 // After windows.h, which they build on.
 #include <objbase.h>
@@ -130,6 +134,61 @@ int Click(const char* caption, int id) {
     return PostMessageW(button, BM_CLICK, 0, 0) ? 0 : 1;
 }
 
+int Value(const char* subkey, const char* name) {
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Wide(subkey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return 1;
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG result = RegQueryValueExW(key, Wide(name).c_str(), nullptr, &type, nullptr, &size);
+    std::string bytes(size, '\0');
+    if (result == ERROR_SUCCESS)
+        result =
+            RegQueryValueExW(key, Wide(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS)
+        return 1;
+    std::printf("%lu ", type);
+    for (size_t i = 0; i < size; ++i)
+        std::printf("%02x", static_cast<unsigned char>(bytes[i]));
+    std::printf("\n");
+    return 0;
+}
+
+LRESULT CALLBACK ListenForSettingChange(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTINGCHANGE && lParam) {
+        PrintWide(reinterpret_cast<const wchar_t*>(lParam));
+        std::fflush(stdout);
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A hidden top-level window, which a broadcast reaches as it reaches Explorer's.
+int SettingChange(int seconds) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ListenForSettingChange;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"InstallerProbeListener";
+    if (!RegisterClassW(&windowClass))
+        return 1;
+    HWND window = CreateWindowW(L"InstallerProbeListener", L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                windowClass.hInstance, nullptr);
+    if (!window)
+        return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    SetTimer(window, 1, static_cast<UINT>(seconds) * 1000, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER)
+            return 1;
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +201,10 @@ int main(int argc, char** argv) {
         return Texts(argv[2]);
     if (command == "click" && argc == 4)
         return Click(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: installer_probe shortcut|values|texts|click ...\n");
+    if (command == "value" && argc == 4)
+        return Value(argv[2], argv[3]);
+    if (command == "settingchange" && argc == 3)
+        return SettingChange(std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: installer_probe shortcut|values|texts|click|value|settingchange ...\n");
     return 2;
 }

@@ -25,13 +25,17 @@ struct ProgramCase {
     const char* description;
     WORD machine;
     const char* manifestArch;
+    WORD subsystem;
 };
 
 const ProgramCase kPrograms[] = {
-    {"win64", "Settings", "Korvel USB I/O setup guide", IMAGE_FILE_MACHINE_AMD64, "amd64"},
-    {"win64", "IoBench", "Korvel USB I/O bench", IMAGE_FILE_MACHINE_AMD64, "amd64"},
-    {"win32", "Settings", "Korvel USB I/O setup guide", IMAGE_FILE_MACHINE_I386, "x86"},
-    {"win32", "IoBench", "Korvel USB I/O bench", IMAGE_FILE_MACHINE_I386, "x86"},
+    {"win64", "Settings", "Korvel USB I/O setup guide", IMAGE_FILE_MACHINE_AMD64, "amd64", IMAGE_SUBSYSTEM_WINDOWS_GUI},
+    {"win64", "IoBench", "Korvel USB I/O bench", IMAGE_FILE_MACHINE_AMD64, "amd64", IMAGE_SUBSYSTEM_WINDOWS_GUI},
+    {"win32", "Settings", "Korvel USB I/O setup guide", IMAGE_FILE_MACHINE_I386, "x86", IMAGE_SUBSYSTEM_WINDOWS_GUI},
+    {"win32", "IoBench", "Korvel USB I/O bench", IMAGE_FILE_MACHINE_I386, "x86", IMAGE_SUBSYSTEM_WINDOWS_GUI},
+    {"win64", "kio", "Korvel USB I/O command-line tool", IMAGE_FILE_MACHINE_AMD64, "amd64",
+     IMAGE_SUBSYSTEM_WINDOWS_CUI},
+    {"win32", "kio", "Korvel USB I/O command-line tool", IMAGE_FILE_MACHINE_I386, "x86", IMAGE_SUBSYSTEM_WINDOWS_CUI},
 };
 
 std::string PathOf(const ProgramCase& c) {
@@ -55,6 +59,16 @@ WORD MachineOf(const std::vector<uint8_t>& file) {
     if (file.size() < pe + 6 || file[pe] != 'P' || file[pe + 1] != 'E' || file[pe + 2] || file[pe + 3])
         return 0;
     return static_cast<WORD>(file[pe + 4] | file[pe + 5] << 8);
+}
+
+// The Subsystem field of a PE file's optional header (the same place in 32-bit and 64-bit images), 0 when the file is
+// not a PE file.
+WORD SubsystemOf(const std::vector<uint8_t>& file) {
+    if (!MachineOf(file))
+        return 0;
+    const uint32_t pe = file[0x3C] | file[0x3D] << 8 | file[0x3E] << 16 | static_cast<uint32_t>(file[0x3F]) << 24;
+    const size_t field = pe + 24 + 68;
+    return file.size() < field + 2 ? 0 : static_cast<WORD>(file[field] | file[field + 1] << 8);
 }
 
 // The project's version as the four numbers of a version resource (the fourth is always 0).
@@ -93,6 +107,13 @@ private:
 TEST(ProgramIdentity, IsBuiltForItsArchitecture) {
     for (const ProgramCase& c : kPrograms)
         EXPECT_EQ(MachineOf(ReadFile(PathOf(c))), c.machine) << Label(c);
+}
+
+// The windowed programs start without a console; kio is a console program, which a prompt waits for and whose output
+// a script reads.
+TEST(ProgramIdentity, WindowedProgramsAreGuiProgramsAndKioAConsoleProgram) {
+    for (const ProgramCase& c : kPrograms)
+        EXPECT_EQ(SubsystemOf(ReadFile(PathOf(c))), c.subsystem) << Label(c);
 }
 
 TEST(ProgramIdentity, VersionInformationNamesTheProductAndTheOneVersion) {
@@ -292,6 +313,8 @@ TEST(ProgramIdentity, WindowsDrawsTheIconsMotif) {
          {{9, 9, RGB(0, 255, 0), "upper left lamp"},
           {22, 9, RGB(255, 0, 0), "upper right lamp"},
           {0, 0, RGB(255, 255, 255), "corner"}}},
+        {"kio",
+         {{9, 12, RGB(0, 255, 0), "prompt"}, {24, 24, RGB(255, 0, 0), "lamp"}, {0, 0, RGB(255, 255, 255), "corner"}}},
     };
     for (const ProgramCase& c : kPrograms) {
         SCOPED_TRACE(Label(c));

@@ -41,7 +41,7 @@ protected:
                     return false;
             return true;
         };
-        ASSERT_TRUE(harness::PumpUntil(allPrepared, 5000)) << "the circles were never painted whole";
+        ASSERT_TRUE(harness::PumpUntil(allPrepared)) << "the circles were never painted whole";
     }
 
     MainWindow form;

@@ -3,6 +3,7 @@
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
 #include "harness/ScreenCapture.h"
+#include "harness/WindowState.h"
 
 #include "vcl/Pictures.h"
 
@@ -77,8 +78,7 @@ void HighlightFixture::TearDown() {
         form->Free();
     form = nullptr;
     Application->OnException = nullptr;
-    SetCursorPos(PointerParking.x, PointerParking.y);
-    harness::PumpMessages(20);
+    harness::MovePointer(PointerParking);
     EXPECT_TRUE(errors.empty()) << "first error: " << (errors.empty() ? "" : errors.front());
 }
 
@@ -133,13 +133,13 @@ void HighlightFixture::ShowBoard() {
         }
         return true;
     };
-    ASSERT_TRUE(harness::PumpUntil(allPrepared, 3000)) << "the circles were never painted whole";
+    ASSERT_TRUE(harness::PumpUntil(allPrepared)) << "the circles were never painted whole";
     Settle();
 }
 
 void HighlightFixture::Settle() {
-    harness::PumpMessages(30);
-    image->Update();
+    if (!harness::PumpUntil([this] { return harness::Painted(image->Handle()); }))
+        ADD_FAILURE() << "the board image never finished painting";
 }
 
 POINT HighlightFixture::BoardPoint(int x, int y) {
@@ -210,14 +210,14 @@ bool HighlightFixture::MenuChecked(TMenuItem* item) {
 
 void HighlightFixture::ChooseMenuItem(TMenuItem* item) {
     SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(item->Command(), 0), 0);
-    harness::PumpMessages(20);
+    harness::DispatchPending();
 }
 
 void HighlightFixture::PressButton(TPopupForm* popup, const char* name) {
     auto* button = PopupControl<TButton>(popup, name);
     ASSERT_NE(button, nullptr) << name;
     SendMessageA(button->Handle(), BM_CLICK, 0, 0);
-    harness::PumpMessages(20);
+    harness::DispatchPending();
 }
 
 TRect HighlightFixture::WindowRectInParent(HWND window) {
@@ -232,7 +232,7 @@ void HighlightFixture::ResizePopupBy(TPopupForm* popup, int dx, int dy) {
     GetWindowRect(popup->Handle(), &r);
     SetWindowPos(popup->Handle(), nullptr, 0, 0, r.right - r.left + dx, r.bottom - r.top + dy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    harness::PumpMessages(20);
+    harness::DispatchPending();
 }
 
 TBoardHighlight* HighlightFixture::OwnerOf(const std::vector<TBoardHighlight*>& group) {

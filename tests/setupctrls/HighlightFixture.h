@@ -48,7 +48,7 @@ protected:
     void SetBar(const std::vector<std::string>& captions);
     // Shows the form and lets it paint until every circle has had its first paint.
     void ShowBoard();
-    // Dispatches what is pending and paints the board image now.
+    // Dispatches what is pending and waits until the board image has painted everything.
     void Settle();
 
     // Screen positions of a point of the board image and of a circle's centre.
@@ -67,7 +67,8 @@ protected:
     std::vector<std::string> EntryCaptions(const std::string& typeCaption);
     // The check mark of an item in the window's menu.
     bool MenuChecked(vcl::TMenuItem* item);
-    // Chooses a menu item as the user would: the window receives its command.
+    // Chooses a menu item as the user would: the window receives its command. The command, a button's click and a
+    // resize are handled synchronously; these helpers then dispatch what the handling queued.
     void ChooseMenuItem(vcl::TMenuItem* item);
 
     // One of the popup's controls, by component name.

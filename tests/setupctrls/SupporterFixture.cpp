@@ -7,14 +7,6 @@ using namespace setupctrls;
 
 namespace supportertest {
 
-void TypeKey(WORD key) {
-    HWND focus = GetFocus();
-    UINT scan = MapVirtualKeyA(key, MAPVK_VK_TO_VSC);
-    PostMessageA(focus, WM_KEYDOWN, key, static_cast<LPARAM>(1 | (scan << 16)));
-    PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
-    harness::RunLoopFor(50);
-}
-
 SupporterFixture::SupporterFixture() {
     Main.reset(new TForm(nullptr));
     Main->SetName("MainForm");
@@ -52,11 +44,11 @@ void SupporterFixture::RunFirstIdle() {
     TSetupSupporter* supporter = Supporter;
     Application->OnIdle = [supporter](TObject* sender, bool& done) { supporter->AppIdle(sender, done); };
     Main->Show();
-    harness::RunLoopUntil([] { return !Application->OnIdle; }, 5000);
+    harness::RunLoopUntil([] { return !Application->OnIdle; });
 }
 
 bool SupporterFixture::WaitForHelpWindow() {
-    return harness::RunLoopUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); }, 3000);
+    return harness::RunLoopUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); });
 }
 
 } // namespace supportertest

@@ -13,9 +13,6 @@
 
 namespace supportertest {
 
-// A key pressed and released in the focused window, as the keyboard delivers it, then the loop run.
-void TypeKey(WORD key);
-
 // What the application's error report received.
 struct Report {
     vcl::TObject* Sender;

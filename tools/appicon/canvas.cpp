@@ -84,3 +84,11 @@ Canvas::Shape circle(float cx, float cy, float radius) {
 Canvas::Shape ring(float cx, float cy, float radius, float thickness) {
     return [=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - radius) - thickness / 2; };
 }
+
+Canvas::Shape stroke(float x1, float y1, float x2, float y2, float width) {
+    return [=](float x, float y) {
+        float dx = x2 - x1, dy = y2 - y1;
+        float along = std::clamp(((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return std::hypot(x - (x1 + along * dx), y - (y1 + along * dy)) - width / 2;
+    };
+}

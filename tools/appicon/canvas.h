@@ -42,3 +42,5 @@ private:
 Canvas::Shape roundedRect(float left, float top, float right, float bottom, float radius);
 Canvas::Shape circle(float cx, float cy, float radius);
 Canvas::Shape ring(float cx, float cy, float radius, float thickness);
+// A straight stroke from one point to another with round ends.
+Canvas::Shape stroke(float x1, float y1, float x2, float y2, float width);

@@ -16,6 +16,10 @@ const Rgba kBevelLight = rgb(255, 255, 255, 0.85f);
 const Rgba kBevelDark = rgb(0, 0, 0, 0.45f);
 const Rgba kLime = rgb(0, 255, 0);
 const Rgba kRed = rgb(255, 0, 0);
+const Rgba kConsoleEdge = rgb(20, 20, 24);
+const Rgba kConsoleTop = rgb(64, 68, 78);
+const Rgba kConsoleBottom = rgb(24, 26, 30);
+const Rgba kTitleGrey = rgb(150, 154, 162);
 
 Canvas::Paint verticalGradient(Rgba top, Rgba bottom) {
     return [top, bottom](float, float y) {
@@ -80,4 +84,24 @@ void paintIoBenchIcon(Canvas& canvas) {
     paintLamp(canvas, second, first, side, kRed);
     paintLamp(canvas, first, second, side, kRed);
     paintLamp(canvas, second, second, side, kLime);
+}
+
+void paintKioIcon(Canvas& canvas) {
+    paintBody(canvas, kConsoleEdge, verticalGradient(kConsoleTop, kConsoleBottom));
+
+    // The console's title bar, where there are pixels enough for it.
+    if (canvas.size() >= 32)
+        canvas.fill(roundedRect(canvas.snap(0.12f), canvas.snap(0.11f), canvas.snap(0.88f), canvas.snap(0.19f), 0.02f),
+                    kTitleGrey);
+
+    // The prompt ">" and the cursor after it.
+    float width = canvas.atLeast(0.085f, 1.5f);
+    canvas.fill(stroke(0.20f, 0.33f, 0.40f, 0.48f, width), kLime);
+    canvas.fill(stroke(0.40f, 0.48f, 0.20f, 0.63f, width), kLime);
+    canvas.fill(roundedRect(canvas.snap(0.44f), canvas.snap(0.58f), canvas.snap(0.58f),
+                            canvas.snap(0.58f) + canvas.snap(canvas.atLeast(0.06f, 1)), 0),
+                kLime);
+
+    // An output switched from the prompt: energized, red.
+    paintLamp(canvas, 0.62f, 0.64f, 0.26f, kRed);
 }

@@ -9,3 +9,6 @@ void paintSettingsIcon(Canvas& canvas);
 
 // The bench: a grey panel with four raised lamps, lime and red, as the bench shows outputs and inputs.
 void paintIoBenchIcon(Canvas& canvas);
+
+// The command-line tool: a dark console with a lime prompt and cursor, and one red lamp of an energized output.
+void paintKioIcon(Canvas& canvas);

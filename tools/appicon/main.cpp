@@ -1,4 +1,4 @@
-// Generates the programs' icons: release/icons/Settings.ico and release/icons/IoBench.ico, each with the sizes that
+// Generates the programs' icons: release/icons/Settings.ico, IoBench.ico and kio.ico, each with the sizes that
 // Windows 7 to 11 show (title bars and lists, taskbar, desktop, Explorer's large views). Rendering has no
 // randomness, so a rerun writes the same bytes.
 #include "designs.h"
@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     try {
         writeIcon(paintSettingsIcon, folder + "/Settings.ico");
         writeIcon(paintIoBenchIcon, folder + "/IoBench.ico");
+        writeIcon(paintKioIcon, folder + "/kio.ico");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

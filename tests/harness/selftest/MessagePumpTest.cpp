@@ -34,4 +34,20 @@ TEST(MessagePump, PumpUntilGivesUpWhenTheConditionNeverHolds) {
     EXPECT_GT(checks, 1) << "the condition is checked again while waiting";
 }
 
+TEST(MessagePump, DispatchPendingDispatchesWhatIsQueued) {
+    SolidWindow window({10, 10, 60, 60}, Gray);
+    PostMessageA(window.Handle(), SolidWindow::WM_COUNT_ME, 0, 0);
+    harness::DispatchPending();
+    EXPECT_EQ(window.PostedCount(), 1);
+}
+
+TEST(MessagePump, PumpUntilTakenWaitsForTheMessageAndDispatchesIt) {
+    SolidWindow window({10, 10, 60, 60}, Gray);
+    ASSERT_NE(SetTimer(window.Handle(), 1, 30, nullptr), 0u);
+    EXPECT_TRUE(harness::PumpUntilTaken([](const MSG& taken) { return taken.message == WM_TIMER; }));
+    KillTimer(window.Handle(), 1);
+    EXPECT_GT(window.TimerTicks(), 0) << "dispatched as well as taken";
+    EXPECT_FALSE(harness::PumpUntilTaken([](const MSG& taken) { return taken.message == WM_APP + 99; }, 50));
+}
+
 } // namespace

@@ -38,4 +38,27 @@ TEST(PointerInput, ClickPressesThenReleasesAtThePoint) {
     EXPECT_EQ(buttons, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
+TEST(PointerInput, AMoveToWhereThePointerIsReachesTheWindowAgain) {
+    SolidWindow window({300, 300, 400, 400}, White);
+    const POINT inside = harness::ClientToScreenPoint(window.Handle(), 50, 50);
+    harness::MovePointer(inside);
+    const size_t messages = window.PointerMessages().size();
+    harness::MovePointer(inside);
+    ASSERT_GT(window.PointerMessages().size(), messages);
+    EXPECT_EQ(window.PointerMessages().back().message, static_cast<UINT>(WM_MOUSEMOVE));
+}
+
+TEST(PointerInput, AMoveOffThisProgramsWindowsLeavesThemAtOnce) {
+    SolidWindow window({300, 300, 400, 400}, White);
+    harness::MovePointer(harness::ClientToScreenPoint(window.Handle(), 50, 50));
+    const size_t messages = window.PointerMessages().size();
+    // No window of this thread is there to wait for.
+    EXPECT_NO_THROW(harness::MovePointer(POINT{700, 700}));
+    EXPECT_EQ(window.PointerMessages().size(), messages);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 700);
+    EXPECT_EQ(cursor.y, 700);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "harness/ScreenCapture.h"
 
+#include "harness/MessagePump.h"
+
 #include "SolidWindow.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,8 @@ TEST(ScreenCapture, ClientCaptureReadsWhatTheWindowDrew) {
 TEST(ScreenCapture, ScreenCaptureUsesScreenCoordinates) {
     SolidWindow window(WindowRect, Quadrants);
     const RECT around = {WindowRect.left - 5, WindowRect.top - 5, WindowRect.right + 5, WindowRect.bottom + 5};
+    // What a window drew reaches the screen a little after its paint.
+    harness::PumpUntil([&] { return harness::CaptureScreen(around).PixelAt(99 + 5, 79 + 5) == Quadrants[3]; });
     const harness::Capture capture = harness::CaptureScreen(around);
     ASSERT_EQ(capture.Width(), 110);
     ASSERT_EQ(capture.Height(), 90);

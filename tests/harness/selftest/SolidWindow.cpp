@@ -1,6 +1,7 @@
 #include "SolidWindow.h"
 
 #include "harness/MessagePump.h"
+#include "harness/WindowState.h"
 
 #include <stdexcept>
 
@@ -32,8 +33,8 @@ SolidWindow::SolidWindow(const RECT& screenRect, const COLORREF (&quadrants)[4])
     if (!handle_)
         throw std::runtime_error("CreateWindowEx failed");
     ShowWindow(handle_, SW_SHOW);
-    UpdateWindow(handle_);
-    harness::PumpMessages(100);
+    if (!harness::PumpUntil([this] { return harness::Painted(handle_); }))
+        throw std::runtime_error("the window never painted");
 }
 
 SolidWindow::~SolidWindow() {

@@ -1,0 +1,35 @@
+#include "board/HistoryRecorder.h"
+
+namespace board {
+
+void HistoryRecorder::RecordRead(LocalMilliseconds time, const SignalRead& read, const NameOf& nameOf) {
+    if (!read.Succeeded()) {
+        if (!FFailing)
+            FHistory.AddReadFailed(time, read.Result);
+        FFailing = true;
+        return;
+    }
+    if (FFailing)
+        FHistory.AddReadRecovered(time);
+    FFailing = false;
+    for (Direction kind : {Direction::Output, Direction::Input}) {
+        for (int number = 0; number < SignalsPerDirection; ++number) {
+            const SignalId signal{kind, number};
+            const int index = SignalNameIndex(signal);
+            const bool bit = read.States->Bit(signal);
+            if (FReadOnce && FRecorded[index] == bit)
+                continue;
+            FHistory.AddState(time, signal, bit, nameOf(index), HistorySource::Read);
+            FRecorded[index] = bit;
+        }
+    }
+    FReadOnce = true;
+}
+
+void HistoryRecorder::RecordClick(LocalMilliseconds time, int output, bool bit, const std::string& name) {
+    const SignalId signal{Direction::Output, output};
+    FHistory.AddState(time, signal, bit, name, HistorySource::Click);
+    FRecorded[SignalNameIndex(signal)] = bit;
+}
+
+} // namespace board

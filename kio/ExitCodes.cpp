@@ -1,0 +1,21 @@
+#include "ExitCodes.h"
+
+namespace kio {
+
+const std::vector<ExitCodeMeaning>& ExitCodeMeanings() {
+    static const std::vector<ExitCodeMeaning> meanings = {
+        {ExitDone, "done"},
+        {ExitUsage, "usage error: unknown command or option, bad SPEC, name not found\n"
+                    "or ambiguous, bad duration or number"},
+        {ExitLibraryNotInstalled, "the USB library TRELUSB.dll is not installed"},
+        {ExitLibraryOtherBitness, "the USB library is of the other bitness (use the other kio)"},
+        {ExitLibraryEntryMissing, "the USB library lacks a function kio needs"},
+        {ExitLibraryNotLoadable, "the USB library cannot be loaded"},
+        {ExitBoardFailed, "the board did not do what was asked (verification failed, read failed)"},
+        {ExitNoBoard, "no supported board, or several to choose from with --device"},
+        {ExitInterrupted, "a pulse was interrupted (the output was switched off)"},
+    };
+    return meanings;
+}
+
+} // namespace kio

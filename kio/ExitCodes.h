@@ -1,0 +1,31 @@
+// How kio ends: the exit codes that scripts test, and the one table of their meanings that --help prints.
+#pragma once
+
+#include <vector>
+
+namespace kio {
+
+enum ExitCode : int {
+    ExitDone = 0,
+    ExitUsage = 1,
+    // 2 to 5: the USB library cannot be used (board::UsbLibraryExitCode).
+    ExitLibraryNotInstalled = 2,
+    ExitLibraryOtherBitness = 3,
+    ExitLibraryEntryMissing = 4,
+    ExitLibraryNotLoadable = 5,
+    ExitBoardFailed = 6,
+    ExitNoBoard = 7,
+    // 8 is kept for a server command's "port in use".
+    ExitInterrupted = 130,
+};
+
+struct ExitCodeMeaning {
+    int Code;
+    // Lines separated by "\n".
+    const char* Meaning;
+};
+
+// Every exit code in increasing order.
+const std::vector<ExitCodeMeaning>& ExitCodeMeanings();
+
+} // namespace kio

@@ -1,0 +1,63 @@
+// kio get: every signal's state with its name, as lines or as one JSON object.
+#include "BenchNames.h"
+#include "BoardSession.h"
+#include "CommandError.h"
+#include "Commands.h"
+#include "Console.h"
+#include "TabFields.h"
+
+#include "board/JsonText.h"
+#include "board/SignalIo.h"
+#include "board/Signals.h"
+
+namespace kio {
+
+namespace {
+
+// "out3	on	Pump", a line each, out0 to out15 then in0 to in15.
+std::string StateLines(const board::SignalStates& states, const board::SignalNameList& names) {
+    std::string lines;
+    for (const board::SignalId& signal : board::AllSignals())
+        lines += TabLine({board::SignalIdText(signal), states.StateWord(signal), NameOf(names, signal)}) +
+                 OutputStream::LineEnd;
+    return lines;
+}
+
+// The entries of one direction: {"n": 0, "name": "Pump", "on": true}, with "high" for inputs.
+std::string JsonSignals(board::Direction kind, const board::SignalStates& states, const board::SignalNameList& names) {
+    const char* const stateKey = kind == board::Direction::Output ? "\"on\"" : "\"high\"";
+    std::string entries;
+    for (int n = 0; n < board::SignalsPerDirection; ++n) {
+        const board::SignalId signal{kind, n};
+        // An output is on when its bit is 0; an input is high when its bit is 1.
+        const bool state = kind == board::Direction::Output ? !states.Bit(signal) : states.Bit(signal);
+        if (n > 0)
+            entries += ", ";
+        entries += "{\"n\": " + std::to_string(n) + ", \"name\": " + board::JsonString(NameOf(names, signal)) + ", " +
+                   stateKey + ": " + (state ? "true" : "false") + "}";
+    }
+    return "[" + entries + "]";
+}
+
+std::string JsonObject(int32_t device, const board::SignalStates& states, const board::SignalNameList& names) {
+    return "{\"device\": " + std::to_string(device) + ", \"raw\": " + board::JsonString(states.Raw()) +
+           ", \"outputs\": " + JsonSignals(board::Direction::Output, states, names) +
+           ", \"inputs\": " + JsonSignals(board::Direction::Input, states, names) + "}" + OutputStream::LineEnd;
+}
+
+} // namespace
+
+int RunGet(Invocation& invocation) {
+    const bool json = invocation.Arguments.TakeFlag("--json");
+    invocation.Arguments.RequireNone("get");
+    const board::SignalNameList names = LoadBenchNames();
+    BindUsbLibrary();
+    const int32_t device = SettleDevice(invocation.Global);
+    const board::SignalRead read = board::ReadAllSignals(device);
+    if (!read.States)
+        throw CommandError(ExitBoardFailed, ReadFailure(device, read.Result));
+    StandardOutput().Write(json ? JsonObject(device, *read.States, names) : StateLines(*read.States, names));
+    return ExitDone;
+}
+
+} // namespace kio

@@ -1,0 +1,103 @@
+// kio set: switches outputs, then checks with one read-back that each did as asked.
+#include "BenchNames.h"
+#include "BoardSession.h"
+#include "CommandError.h"
+#include "Commands.h"
+#include "OutputChoice.h"
+#include "ValueParsing.h"
+
+#include "board/Prose.h"
+#include "board/SignalIo.h"
+#include "board/Signals.h"
+
+#include <map>
+#include <vector>
+
+namespace kio {
+
+namespace {
+
+struct Switching {
+    int Output;
+    bool On;
+};
+
+// OUT=STATE; split at the last "=", so that a name may hold one.
+Switching SwitchingOf(const std::string& spec, const board::SignalNameList& names) {
+    const size_t equals = spec.rfind('=');
+    if (equals == std::string::npos)
+        throw UsageError("\"" + spec + "\" is no OUT=STATE, such as 3=on or Pump=off");
+    const std::optional<bool> on = ParseSwitchState(spec.substr(equals + 1));
+    if (!on)
+        throw UsageError("\"" + spec + "\": the state must be on, off, 1 or 0");
+    return Switching{OutputNamedBy(spec.substr(0, equals), names), *on};
+}
+
+const char* SwitchWord(bool on) {
+    return on ? "on" : "off";
+}
+
+// "output 3" or "outputs 3 and 5", for the outputs a message is about.
+std::string Outputs(const std::vector<std::string>& items) {
+    return (items.size() == 1 ? "output " : "outputs ") + board::ListInProse(items);
+}
+
+// Every output asked for, with the last state asked for it, checked against one read-back: what the outputs that did
+// not follow read back as, "3 off instead of on", in the order of their numbers.
+void Verify(const std::map<int, bool>& asked, const board::SignalStates& states) {
+    std::vector<std::string> outputs;
+    std::vector<std::string> readBack;
+    for (const auto& [output, on] : asked) {
+        // An output is on (energized) when its bit is 0.
+        const bool isOn = !states.OutputBit(output);
+        if (isOn == on)
+            continue;
+        outputs.push_back(std::to_string(output));
+        readBack.push_back(std::to_string(output) + " " + SwitchWord(isOn) + " instead of " + SwitchWord(on));
+    }
+    if (outputs.empty())
+        return;
+    std::string details;
+    for (const std::string& item : readBack)
+        details += (details.empty() ? "" : ", ") + item;
+    throw CommandError(ExitBoardFailed, Outputs(outputs) + " did not follow (read back: " + details + ")");
+}
+
+} // namespace
+
+int RunSet(Invocation& invocation) {
+    const bool verify = !invocation.Arguments.TakeFlag("--no-verify");
+    const std::vector<std::string> specs = invocation.Arguments.Positionals();
+    if (specs.empty())
+        throw UsageError("set needs at least one OUT=STATE, such as 3=on or Pump=off");
+    const board::SignalNameList names = LoadBenchNames();
+    // Every SPEC is checked before anything is written.
+    std::vector<Switching> switchings;
+    for (const std::string& spec : specs)
+        switchings.push_back(SwitchingOf(spec, names));
+
+    BindUsbLibrary();
+    const int32_t device = SettleDevice(invocation.Global);
+    std::map<int, bool> asked;
+    std::vector<std::string> failedWrites;
+    for (const Switching& switching : switchings) {
+        const int32_t result = board::WriteOutput(device, switching.Output, switching.On);
+        if (result != 0)
+            failedWrites.push_back(std::to_string(switching.Output) + " " + SwitchWord(switching.On) + " (code " +
+                                   std::to_string(result) + ")");
+        asked[switching.Output] = switching.On;
+    }
+
+    if (!verify) {
+        if (!failedWrites.empty())
+            throw CommandError(ExitBoardFailed, "the USB library failed to switch " + Outputs(failedWrites));
+        return ExitDone;
+    }
+    const board::SignalRead read = board::ReadAllSignals(device);
+    if (!read.States)
+        throw CommandError(ExitBoardFailed, ReadFailure(device, read.Result) + ", so the outputs are not verified");
+    Verify(asked, *read.States);
+    return ExitDone;
+}
+
+} // namespace kio
