@@ -2,11 +2,15 @@
 
 #include "harness/KeyboardInput.h"
 #include "harness/MessagePump.h"
+#include "harness/WindowState.h"
 
-void ChooseMenuEntryByKeys(HWND window, char menuLetter, char entryLetter) {
+bool ChooseMenuEntryByKeys(HWND window, char menuLetter, char entryLetter) {
     SetForegroundWindow(window);
-    harness::PumpMessages(200);
+    if (!harness::PumpUntil([window] { return harness::HasKeyboardFocus(window); }))
+        return false;
     harness::PressKeys({VK_MENU, static_cast<WORD>(menuLetter)});
-    harness::PumpMessages(300);
+    if (!harness::PumpUntil([] { return harness::OpenMenu() != nullptr; }))
+        return false;
     harness::PressKeys({static_cast<WORD>(entryLetter)});
+    return true;
 }

@@ -208,7 +208,7 @@ TEST_F(SettingsAccessibility, TheHelpAndSupportViewsAreNamed) {
     ASSERT_TRUE(viewObject);
     EXPECT_EQ(harness::FactsOf(*viewObject).Name, "How to use this program") << "named by the label above it";
 
-    ChooseMenuEntryByKeys(main, 'H', 'T');
+    ASSERT_TRUE(ChooseMenuEntryByKeys(main, 'H', 'T')) << "the Help menu did not open";
     HWND tech = program->WaitForWindow("TTechForm", "Technical Support", 10000);
     ASSERT_NE(tech, nullptr);
     HWND memo = probe::FindChild(tech, "Edit", nullptr);
