@@ -1,7 +1,7 @@
 // The rich-text view on real windows: RTF documents interpreted (colours, bold) and kept across new windows, its
 // background colour, read-only behaviour, and where the system library comes from.
-#include "vcl/Forms.h"
 #include "vcl/RichEdit.h"
+#include "vcl/Forms.h"
 
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"

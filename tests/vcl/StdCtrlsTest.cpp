@@ -1,9 +1,9 @@
 // Standard controls on real windows: labels, group boxes and panels read back as drawn pixels; buttons, edits, memos
 // and list boxes driven with real messages.
+#include "vcl/StdCtrls.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
-#include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
 #include "harness/MessagePump.h"

@@ -1,7 +1,7 @@
 // The switchable trace: off unless units are named, one line per event of the units named, nothing made when off.
+#include "vcl/Trace.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
-#include "vcl/Trace.h"
 
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
