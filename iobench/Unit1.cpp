@@ -17,10 +17,6 @@ using board::SignalsPerDirection;
 int32_t DeviceIndex = board::DesignatedDevice;
 TForm1* Form1 = nullptr;
 
-TColor LampColor(bool bit) {
-    return bit ? clLime : clRed;
-}
-
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
     LoadDesign([this] { CreateComponents(); }, [] {});
 }
@@ -150,7 +146,7 @@ void TForm1::CreateOutputRow(int n) {
     }
     number->SetCaption(IntToStr(n));
 
-    auto* lamp = new TPanel(this);
+    auto* lamp = new TSignalLamp(this, {board::Direction::Output, n});
     lamp->SetName((columnA ? "outPanelA" : "outPanelB") + IntToStr(n % 8));
     lamp->SetParent(GroupBox3);
     lamp->SetBounds(columnA ? 47 : 184, y, 24, 24);
@@ -166,6 +162,7 @@ void TForm1::CreateOutputRow(int n) {
     edit->SetParent(GroupBox3);
     edit->SetBounds(columnA ? 73 : 209, y + 2, 88, 21);
     edit->OnExit = [this](TObject* sender) { NameEditExit(sender); };
+    lamp->SetNameEdit(edit);
 }
 
 void TForm1::CreateInputRow(int n) {
@@ -181,7 +178,7 @@ void TForm1::CreateInputRow(int n) {
     number->SetLayout(TTextLayout::tlCenter);
     number->SetCaption(IntToStr(n));
 
-    auto* lamp = new TPanel(this);
+    auto* lamp = new TSignalLamp(this, {board::Direction::Input, n});
     lamp->SetName((columnA ? "inPanelA" : "inPanelB") + IntToStr(n % 8));
     lamp->SetParent(GroupBox2);
     lamp->SetBounds(columnA ? 40 : 192, y, 24, 24);
@@ -192,13 +189,14 @@ void TForm1::CreateInputRow(int n) {
     edit->SetParent(GroupBox2);
     edit->SetBounds(columnA ? 65 : 217, y + 2, 88, 21);
     edit->OnExit = [this](TObject* sender) { NameEditExit(sender); };
+    lamp->SetNameEdit(edit);
 }
 
 void TForm1::FillSignalTables() {
     for (int i = 0; i < SignalsPerDirection; ++i) {
         std::string column = i < 8 ? "A" : "B";
-        OutPanels[i] = static_cast<TPanel*>(FindComponent("outPanel" + column + IntToStr(i % 8)));
-        InPanels[i] = static_cast<TPanel*>(FindComponent("inPanel" + column + IntToStr(i % 8)));
+        OutPanels[i] = static_cast<TSignalLamp*>(FindComponent("outPanel" + column + IntToStr(i % 8)));
+        InPanels[i] = static_cast<TSignalLamp*>(FindComponent("inPanel" + column + IntToStr(i % 8)));
     }
     for (int i = 0; i < SignalNameCount; ++i)
         NameEdits[i] = static_cast<TEdit*>(FindComponent("Edit" + IntToStr(i)));
@@ -286,11 +284,11 @@ void TForm1::StoreNames(const board::SignalNameList& names,
 
 void TForm1::OutPanelClick(TObject* sender) {
     const int n = static_cast<int>(static_cast<TPanel*>(sender)->Tag);
-    TPanel* lamp = OutPanels[n];
+    TSignalLamp* lamp = OutPanels[n];
     // A lime lamp is de-energized: the click energizes it. Any other colour, also the unknown state, de-energizes.
     const bool energize = lamp->Color() == clLime;
     board::WriteOutput(DeviceIndex, n, energize);
-    lamp->SetColor(energize ? clRed : clLime);
+    lamp->ShowBit(!energize);
     FRecorder.RecordClick(board::LocalMillisecondsNow(), n, !energize, NameEdits[n]->GetText());
     HistoryChanged();
 }
@@ -327,14 +325,14 @@ void TForm1::SaveHistoryItemClick(TObject*) {
 // A lamp whose colour stays the same is not repainted: SetColor does nothing then.
 void TForm1::ShowReadBack(const board::SignalStates& states) {
     for (int n = 0; n < SignalsPerDirection; ++n) {
-        OutPanels[n]->SetColor(LampColor(states.OutputBit(n)));
-        InPanels[n]->SetColor(LampColor(states.InputBit(n)));
+        OutPanels[n]->ShowBit(states.OutputBit(n));
+        InPanels[n]->ShowBit(states.InputBit(n));
     }
 }
 
 void TForm1::ShowUnknownState() {
     for (int n = 0; n < SignalsPerDirection; ++n) {
-        OutPanels[n]->SetColor(UnknownStateColor);
-        InPanels[n]->SetColor(UnknownStateColor);
+        OutPanels[n]->ShowBit(std::nullopt);
+        InPanels[n]->ShowBit(std::nullopt);
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "HistoryUnit.h"
+#include "SignalLamp.h"
 
 #include "board/History.h"
 #include "board/HistoryRecorder.h"
@@ -22,13 +23,6 @@
 // The device index passed to every library call: -3 lets the library designate the board, otherwise the index the
 // user chose in the selection dialog.
 extern int32_t DeviceIndex;
-
-// A lamp shows lime for a set data bit (relay or FET de-energized, input high), red for a clear one (energized,
-// input low).
-vcl::TColor LampColor(bool bit);
-
-// Every lamp shows this while the board cannot be read: its state is unknown, so neither lime nor red may claim it.
-constexpr vcl::TColor UnknownStateColor = vcl::clGray;
 
 class TForm1 : public vcl::TForm {
 public:
@@ -52,9 +46,9 @@ public:
     THistoryForm* HistoryForm = nullptr;
 
     // Index i: outPanelA0 to outPanelA7, then outPanelB0 to outPanelB7; each one's Tag is its index here.
-    std::array<vcl::TPanel*, board::SignalsPerDirection> OutPanels{};
+    std::array<TSignalLamp*, board::SignalsPerDirection> OutPanels{};
     // Index i: inPanelA0 to inPanelA7, then inPanelB0 to inPanelB7.
-    std::array<vcl::TPanel*, board::SignalsPerDirection> InPanels{};
+    std::array<TSignalLamp*, board::SignalsPerDirection> InPanels{};
     // Edit0 to Edit31: entries 0 to 15 name outputs 0 to 15, entries 16 to 31 inputs 0 to 15.
     std::array<vcl::TEdit*, board::SignalNameCount> NameEdits{};
 

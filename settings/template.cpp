@@ -115,6 +115,7 @@ void TMainForm::CreatePowerPanelControls() {
     Image1->SetParent(PowerPanel);
     Image1->SetBounds(154, 16, 112, 48);
     Image1->SetAutoSize(true);
+    Image1->SetAccessibleName("Power plug polarity: GND on the sleeve, +9V on the centre pin");
     {
         TBitmap drawing;
         LoadPolarityDrawing(drawing);
@@ -166,6 +167,8 @@ void TMainForm::ResolveReferences() {
     SetMenu(MainMenu1);
     BoardImage1->SetFirst(FilterHighlight);
     BoardImage1->SetMenu(MainMenu1);
+    // The jumper's positions are named as the labels beside its pins name them: the left pins VEXT, the right VUSB.
+    BusPowerJumper->SetPositionLabels(Label1, Label2);
     PowerHighlight->SetRadioPanel(PowerPanel);
     USBHighlight->SetRadioPanel(USBPanel);
     DCINHighlight->SetRadioPanel(DCINPanel);

@@ -64,6 +64,7 @@ void TBoardHighlight::SetTitle(const std::string& value) {
     FTitle = value;
     FPopupCaption = StripAmpersands(value);
     FTitleIdent = TitleToIdent(value);
+    AccessibleChanged();
 }
 
 void TBoardHighlight::RenderLooks() {

@@ -68,6 +68,18 @@ public:
     void NextButtonClick(vcl::TObject* sender);
     void DoneButtonClick(vcl::TObject* sender);
 
+    // To a screen reader the circle is a push button named by its part, which explains it as its popup does; it is
+    // hot-tracked while lit and pressed while its group's popup is pinned. Its default action opens and pins the
+    // popup as its menu entry does, or closes a pinned one.
+    std::string AccessibleName() const override;
+    DWORD AccessibleRole() const override;
+    DWORD AccessibleState() const override;
+    std::string AccessibleDescription() const override;
+    std::string AccessibleDefaultAction() const override;
+    void DoAccessibleDefaultAction() override;
+    // Whether the popup of the circle's group is pinned (or held) while the circle is lit.
+    bool GroupPinned() const;
+
 protected:
     friend class TBoardImage;
     void Paint() override;
@@ -83,8 +95,10 @@ private:
     void RegisterMenuItem();
     // The circles that stand for the same part on the same board image, this one included, in child order; empty
     // when the parent is not exactly a TBoardImage.
-    std::vector<TBoardHighlight*> Group();
+    std::vector<TBoardHighlight*> Group() const;
     bool IsSiblingOf(const TBoardHighlight& other) const;
+    // Tells screen readers of the changes of this circle and its group.
+    void GroupAccessibleChanged();
     // The circle's menu entry, looked up by caption in its type menu; nullptr when there is none.
     vcl::TMenuItem* FindMenuItem(vcl::TMenuItem** typeMenu = nullptr) const;
     void ClosePopup();

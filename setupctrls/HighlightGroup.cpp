@@ -19,7 +19,7 @@ bool TBoardHighlight::IsSiblingOf(const TBoardHighlight& other) const {
            other.FHighlightType == FHighlightType;
 }
 
-std::vector<TBoardHighlight*> TBoardHighlight::Group() {
+std::vector<TBoardHighlight*> TBoardHighlight::Group() const {
     std::vector<TBoardHighlight*> members;
     TWinControl* parent = Parent();
     if (!parent || !parent->ClassNameIs("TBoardImage"))
@@ -39,10 +39,13 @@ void TBoardHighlight::CMMouseEnter(TMessage& message) {
     ShowLook();
     if (FCreatePopup)
         ShowPopup();
-    if (message.WParam == ForwardedToGroup)
+    if (message.WParam == ForwardedToGroup) {
+        AccessibleChanged();
         return;
+    }
     for (TBoardHighlight* member : Group())
         member->Perform(CM_MOUSEENTER, ForwardedToGroup, 0);
+    GroupAccessibleChanged();
 }
 
 void TBoardHighlight::CMMouseLeave(TMessage& message) {
@@ -59,6 +62,7 @@ void TBoardHighlight::CMMouseLeave(TMessage& message) {
             FPopup->Close();
         }
     }
+    GroupAccessibleChanged();
     if (message.WParam == ForwardedToGroup)
         return;
     for (TBoardHighlight* member : Group())
@@ -77,6 +81,7 @@ void TBoardHighlight::KeepOpen() {
     }
     for (TBoardHighlight* member : Group())
         member->KeepOpenAndFocus();
+    GroupAccessibleChanged();
 }
 
 void TBoardHighlight::KeepOpenAndFocus() {
@@ -124,6 +129,13 @@ void TBoardHighlight::PopupClosed(TObject*, TCloseAction&) {
 void TBoardHighlight::Unlight() {
     FLit = false;
     ShowLook();
+    AccessibleChanged();
+}
+
+void TBoardHighlight::GroupAccessibleChanged() {
+    AccessibleChanged();
+    for (TBoardHighlight* member : Group())
+        member->AccessibleChanged();
 }
 
 void TBoardHighlight::ClosePopup() {

@@ -142,6 +142,8 @@ void TBoardHighlight::ShowPopup() {
     memo->SetAnchors(akLeft | akTop | akRight | akBottom);
     memo->SetReadOnly(true);
     memo->SetScrollBars(TScrollStyle::ssVertical);
+    // The memo explains the part the window is captioned with; a screen reader names it so.
+    memo->SetAccessibleName(FPopupCaption);
     memo->SetText("");
     if (FRadioPanel)
         memo->Lines().Assign(FRadioPanel->Lines());

@@ -154,6 +154,7 @@ void TSetupSupporter::BuildHelpWindow(TCustomForm& mainWindow, const std::string
     rich->SetParent(help);
     rich->SetColor(HelpBackground);
     rich->LoadRichText(HelpDocument(THelpWording{CompanyName, cardName, bSeries, MultiPort, bool(OnGetCardString)}));
+    label->SetLabelledControl(rich);
 
     auto* start = new TButton(help);
     help->StartButton = start;
@@ -196,6 +197,8 @@ void TSetupSupporter::BuildTechWindow(TCustomForm& mainWindow) {
     memo->SetScrollBars(TScrollStyle::ssVertical);
     memo->SetParent(tech);
     memo->SetText(SupportText(CompanyName, CallHow));
+    // No label names the text; its window's caption does, for a screen reader.
+    memo->SetAccessibleName(tech->Caption());
 
     auto* close = new TButton(tech);
     tech->CloseButton = close;
@@ -249,6 +252,7 @@ bool TSetupSupporter::BuildCardList(TCustomForm& mainWindow, const std::string& 
     memo->SetReadOnly(true);
     memo->SetScrollBars(TScrollStyle::ssVertical);
     memo->SetParent(cards);
+    memo->SetAccessibleName(cards->Caption());
 
     auto* close = new TButton(cards);
     cards->CloseButton = close;

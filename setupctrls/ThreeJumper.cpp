@@ -55,6 +55,7 @@ void TThreeJumper::SetJumperState(TJumperState value) {
         return;
     FJumperState = value;
     Invalidate();
+    AccessibleChanged();
 }
 
 void TThreeJumper::SetBaseColor(TColor value) {

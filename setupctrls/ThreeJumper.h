@@ -50,11 +50,23 @@ public:
     bool AllowOpen() const { return FAllowOpen; }
     // Forbidding the open position takes the cap out of it onto the left pins.
     void SetAllowOpen(bool value);
+    // The labels that name the cap's two positions (jsLeft, jsRight) beside the pins; not owned. Without them the
+    // positions are "left" and "right".
+    void SetPositionLabels(vcl::TControl* left, vcl::TControl* right);
 
     void Click() override;
 
+    // To a screen reader the jumper is a push button named after the window it is in, whose value is the cap's
+    // position (as its label says, or "open") and whose default action moves the cap as a click does.
+    std::string AccessibleName() const override;
+    DWORD AccessibleRole() const override;
+    std::string AccessibleValue() const override;
+    std::string AccessibleDefaultAction() const override;
+    void DoAccessibleDefaultAction() override;
+
 protected:
     void Paint() override;
+    void Notification(vcl::TComponent* component, TOperation operation) override;
 
 private:
     void DrawStrip();
@@ -76,6 +88,8 @@ private:
     vcl::TColor FJumperColor = vcl::clMaroon;
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     bool FAllowOpen = true;
+    vcl::TControl* FLeftLabel = nullptr;
+    vcl::TControl* FRightLabel = nullptr;
 };
 
 } // namespace setupctrls

@@ -35,6 +35,20 @@ TComponent::~TComponent() {
     DestroyComponents();
     if (FOwner)
         FOwner->RemoveComponent(this);
+    const std::vector<TComponent*> notifies = std::move(FFreeNotifies);
+    for (TComponent* other : notifies) {
+        auto& list = other->FFreeNotifies;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        other->Notification(this, TOperation::opRemove);
+    }
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+    if (!component || component == this ||
+        std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) != FFreeNotifies.end())
+        return;
+    FFreeNotifies.push_back(component);
+    component->FFreeNotifies.push_back(this);
 }
 
 void TComponent::SetName(const std::string& name) {

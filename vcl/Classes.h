@@ -54,6 +54,9 @@ public:
     void SetLoading(bool loading) { SetStateFlag(csLoading, loading); }
     // Runs once the component's design data has been read and references resolved.
     virtual void Loaded() { SetLoading(false); }
+    // Asks for Notification(component, opRemove) when the component is freed, so that a reference to it held by this
+    // one is let go then. Either of the two may go first.
+    void FreeNotification(TComponent* component);
     // Runs while the whole object still exists, right before it is deleted by its owner, its parent or Free.
     virtual void BeforeDestruction() {}
     // Frees a component that is freed by hand rather than by its owner.
@@ -72,6 +75,8 @@ private:
     TComponent* FOwner = nullptr;
     std::string FName;
     std::vector<TComponent*> FComponents;
+    // The components to tell when this one is freed, and those that tell this one: each pair is listed on both sides.
+    std::vector<TComponent*> FFreeNotifies;
     unsigned FComponentState = 0;
 };
 

@@ -155,6 +155,12 @@ void TControl::SetVisible(bool value) {
     VisibleChanged();
     if (FParent && FAlign != TAlign::alNone)
         FParent->Realign();
+    // A child window's showing and hiding the system tells screen readers itself; a windowless child's is told here.
+    HWND window = nullptr;
+    LONG child = CHILDID_SELF;
+    if (!dynamic_cast<TWinControl*>(this) && AccessibleEventTarget(window, child))
+        NotifyWinEvent(value ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, window, OBJID_CLIENT, child);
+    AccessibleChanged();
 }
 
 void TControl::VisibleChanged() {
@@ -166,6 +172,7 @@ void TControl::SetEnabled(bool value) {
         return;
     FEnabled = value;
     Invalidate();
+    AccessibleChanged();
 }
 
 void TControl::SetColor(TColor value) {
@@ -223,6 +230,7 @@ void TControl::SetText(const std::string& value) {
     FText = value;
     TextChanged();
     Invalidate();
+    AccessibleChanged();
 }
 
 LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {

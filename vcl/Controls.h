@@ -10,6 +10,7 @@
 namespace vcl {
 
 class TWinControl;
+class TAccessibleObject;
 
 enum TControlStyleFlag : unsigned {
     csAcceptsControls = 1,
@@ -127,6 +128,28 @@ public:
 
     virtual void Click();
 
+    // What a screen reader is told about the control (Microsoft Active Accessibility; the roles and states are those
+    // of Accessibility.h). Role 0 means the control does not describe itself: a windowless one is then left out of its
+    // parent's accessible children, a windowed one keeps the system's description. Texts are in the program's code
+    // page; empty ones are not given.
+    virtual std::string AccessibleName() const { return FAccessibleName; }
+    // A name given by the program, for a control that no caption or label names.
+    void SetAccessibleName(const std::string& name);
+    virtual DWORD AccessibleRole() const { return 0; }
+    // Invisible while the control does not show, unavailable while disabled.
+    virtual DWORD AccessibleState() const;
+    virtual std::string AccessibleValue() const { return {}; }
+    virtual std::string AccessibleDescription() const { return {}; }
+    virtual std::string AccessibleDefaultAction() const { return {}; }
+    // Does what AccessibleDefaultAction says. A screen reader's request only asks for it: it runs from the message
+    // loop once the request has been answered, so that the reader never waits on what the action brings up.
+    virtual void DoAccessibleDefaultAction() {}
+    // The control whose accessible name this control's caption is (a label's relationship); nullptr for none.
+    virtual TControl* LabelledControl() const { return nullptr; }
+    // Tells screen readers what changed of the control's name, state and value since they were last told (WinEvents);
+    // call it after anything that may change them. Nothing is raised when nothing changed.
+    void AccessibleChanged();
+
 protected:
     virtual void DefaultHandler(TMessage& message);
     virtual bool CanAutoSize(int& newWidth, int& newHeight);
@@ -160,6 +183,19 @@ protected:
     std::string FText;
 
 private:
+    // What screen readers were last told about the control: taken when the window that shows it is made, compared
+    // and renewed by AccessibleChanged.
+    struct TAccessibleShown {
+        bool Taken = false;
+        std::string Name;
+        std::string Value;
+        DWORD State = 0;
+    };
+    TAccessibleShown AccessibleShownNow() const;
+    void TakeAccessibleSnapshot();
+    // Where WinEvents about the control go: its own window, or its parent's with its child id; false when there is
+    // no such window yet.
+    bool AccessibleEventTarget(HWND& window, LONG& child) const;
     void HandleMouseButton(TMessage& message, TMouseButton button, bool down, bool doubleClick);
     TAlign FAlign = TAlign::alNone;
     unsigned FAnchors = akLeft | akTop;
@@ -176,6 +212,11 @@ private:
     bool FParentFont = true;
     unsigned FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     bool FClicked = false;
+    std::string FAccessibleName;
+    TAccessibleShown FAccessibleShown;
+    // A windowless control that describes itself, as found when it was put on its parent; its removal, even by its
+    // own destructor (when only the base class is left to ask), changes the parent's accessible children.
+    bool FAccessibleChild = false;
 
     friend class TWinControl;
 };
@@ -255,6 +296,19 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
+    // What a screen reader finds in the window's client area: the windowless children that describe themselves and
+    // the child windows, in the order they were put on this control (the design order). Child id n of the window's
+    // accessible object is entry n - 1. Bringing a child to the front changes only the drawing order: the ids stay,
+    // so that a screen reader that looks a child up by the id of an event finds the child the event was about.
+    std::vector<TControl*> AccessibleChildren() const;
+    // Whether the window answers screen readers with an object of its own: it describes itself, is named by the
+    // program or a label, or has windowless children that describe themselves. Otherwise the system's object stands.
+    bool HasAccessibleObject() const;
+    // Given, else the caption of a label that names this control.
+    std::string AccessibleName() const override;
+    // Also focusable while it can take the focus, focused while it has it.
+    DWORD AccessibleState() const override;
+
 protected:
     // A windowed control sizes itself to its content only once it has a window.
     void AdjustSize() override;
@@ -298,16 +352,29 @@ private:
     void CreateChildHandles();
     // Puts the child windows in tab order.
     void OrderChildWindows();
+    // WM_GETOBJECT: the window's own accessible object for its client area, when it has one.
+    void WMGetObject(TMessage& message);
+    // CM_ACCESSIBLEACTION: the default action a screen reader asked of this control or a windowless child (LParam).
+    void CMAccessibleAction(TMessage& message);
+    // Cuts the accessible object off from the control when the window goes; clients holding it get an error from then
+    // on.
+    void ReleaseAccessibleObject();
+    // Tells screen readers that the accessible children changed (added, removed or reordered).
+    void AccessibleChildrenChanged();
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
+    // The children in the order they were put here, which the drawing order leaves alone.
+    std::vector<TControl*> FPlacedControls;
     WNDPROC FDefWndProc = nullptr;
     HBRUSH FBrush = nullptr;
     TColor FBrushColor = clNone;
     bool FCustomPaint = true;
     bool FAligning = false;
     bool FTabStop = false;
+    TAccessibleObject* FAccessibleObject = nullptr;
 
     friend class TControl;
+    friend class TAccessibleObject;
 };
 
 // A windowed control of our own class that paints itself through Canvas.

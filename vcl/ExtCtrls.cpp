@@ -1,5 +1,6 @@
 #include "ExtCtrls.h"
 
+#include "Accessibility.h"
 #include "Guards.h"
 
 namespace vcl {
@@ -112,6 +113,10 @@ bool TImage::CanAutoSize(int& newWidth, int& newHeight) {
         newHeight = FPicture.Height();
     }
     return true;
+}
+
+DWORD TImage::AccessibleRole() const {
+    return ROLE_SYSTEM_GRAPHIC;
 }
 
 void TImage::Paint() {

@@ -52,6 +52,8 @@ public:
     TPicture& Picture() { return FPicture; }
     void SetPicture(const TPicture& picture) { FPicture.Assign(picture); }
     void Loaded() override;
+    // A graphic, named only by the program (SetAccessibleName).
+    DWORD AccessibleRole() const override;
 
 protected:
     void Paint() override;

@@ -1,6 +1,7 @@
 // The label (TLabel): a windowless caption that fits itself to its text.
 #include "StdCtrls.h"
 
+#include "Accessibility.h"
 #include "Guards.h"
 #include "StdCtrlsText.h"
 
@@ -96,6 +97,39 @@ void TLabel::AdjustSize() {
 
 void TLabel::TextChanged() {
     AdjustSize();
+    if (FLabelledControl)
+        FLabelledControl->AccessibleChanged();
+}
+
+void TLabel::SetLabelledControl(TControl* control) {
+    if (control == FLabelledControl)
+        return;
+    TControl* before = FLabelledControl;
+    FLabelledControl = control;
+    FreeNotification(control);
+    if (before)
+        before->AccessibleChanged();
+    if (control)
+        control->AccessibleChanged();
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FLabelledControl)
+        FLabelledControl = nullptr;
+}
+
+std::string TLabel::AccessibleName() const {
+    std::string name = TGraphicControl::AccessibleName();
+    return name.empty() ? StripAccelerator(Caption()) : name;
+}
+
+DWORD TLabel::AccessibleRole() const {
+    return ROLE_SYSTEM_STATICTEXT;
+}
+
+DWORD TLabel::AccessibleState() const {
+    return TGraphicControl::AccessibleState() | STATE_SYSTEM_READONLY;
 }
 
 void TLabel::FontChanged() {

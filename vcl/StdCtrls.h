@@ -25,6 +25,14 @@ public:
     void SetTransparent(bool value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
+    // The control whose name for screen readers is this label's caption, as a label beside it names it for the eye.
+    TControl* LabelledControl() const override { return FLabelledControl; }
+    void SetLabelledControl(TControl* control);
+
+    // Static text named by its caption, as it shows.
+    std::string AccessibleName() const override;
+    DWORD AccessibleRole() const override;
+    DWORD AccessibleState() const override;
 
 protected:
     void Paint() override;
@@ -33,6 +41,7 @@ protected:
     void AdjustSize() override;
     void TextChanged() override;
     void FontChanged() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     UINT DrawTextFlags() const;
@@ -40,6 +49,7 @@ private:
     TTextLayout FLayout = TTextLayout::tlTop;
     bool FTransparent = false;
     bool FWordWrap = false;
+    TControl* FLabelledControl = nullptr;
 };
 
 // A frame with a caption that holds other controls.

@@ -56,6 +56,8 @@ constexpr UINT CM_MOUSEENTER = CM_BASE + 0x13;
 constexpr UINT CM_MOUSELEAVE = CM_BASE + 0x14;
 // Posted to a form when its menu bar changed: several changes in one go redraw the bar once.
 constexpr UINT CM_MENUCHANGED = CM_BASE + 0x31;
+// Posted to a windowed control when a screen reader asks for a default action; LParam: the control to act.
+constexpr UINT CM_ACCESSIBLEACTION = CM_BASE + 0x40;
 // Sent to a windowed control so that it handles its own WM_COMMAND / WM_NOTIFY (reflection).
 constexpr UINT CN_BASE = 0xBC00;
 constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;

@@ -19,6 +19,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
     SetStateFlag(csDestroying, true);
+    ReleaseAccessibleObject();
     // Owned components may refer to this control (a form's menu, its children): they go first.
     DestroyComponents();
     while (!FControls.empty()) {
@@ -104,6 +105,11 @@ void TWinControl::CreateWnd() {
     CreateChildHandles();
     Realign();
     HandleCreated();
+    // What screen readers can learn from now on, so that later changes are told against it.
+    TakeAccessibleSnapshot();
+    for (TControl* child : FControls)
+        if (!dynamic_cast<TWinControl*>(child))
+            child->TakeAccessibleSnapshot();
 }
 
 void TWinControl::RecreateWnd() {
@@ -158,6 +164,7 @@ LRESULT CALLBACK TWinControl::WindowProcedure(HWND window, UINT msg, WPARAM wPar
     if (!control)
         return DefWindowProcA(window, msg, wParam, lParam);
     if (msg == WM_NCDESTROY) {
+        control->ReleaseAccessibleObject();
         WNDPROC original = control->FDefWndProc;
         RemovePropA(window, ObjectProperty);
         control->FHandle = nullptr;
@@ -278,6 +285,12 @@ void TWinControl::WndProc(TMessage& message) {
             }
         }
         break;
+    case WM_GETOBJECT:
+        WMGetObject(message);
+        return;
+    case CM_ACCESSIBLEACTION:
+        CMAccessibleAction(message);
+        return;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(message.LParam);
         if (TWinControl* child = header ? FindControl(header->hwndFrom) : nullptr; child && child != this) {
@@ -334,6 +347,7 @@ int TWinControl::IndexOfControl(const TControl* control) const {
 
 void TWinControl::InsertControl(TControl* control) {
     FControls.push_back(control);
+    FPlacedControls.push_back(control);
     control->FParent = this;
     if (auto* windowed = dynamic_cast<TWinControl*>(control))
         FTabList.push_back(windowed);
@@ -343,6 +357,12 @@ void TWinControl::InsertControl(TControl* control) {
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
         if (FHandle && windowed->Visible())
             windowed->HandleNeeded();
+    } else {
+        control->FAccessibleChild = control->AccessibleRole() != 0;
+        if (FHandle && control->FAccessibleChild) {
+            control->TakeAccessibleSnapshot();
+            AccessibleChildrenChanged();
+        }
     }
     control->Invalidate();
     if (control->Align() != TAlign::alNone)
@@ -355,10 +375,13 @@ void TWinControl::RemoveControl(TControl* control) {
         return;
     control->Invalidate();
     FControls.erase(it);
+    FPlacedControls.erase(std::find(FPlacedControls.begin(), FPlacedControls.end(), control));
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
         FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), windowed), FTabList.end());
         if (!IsDestroying())
             windowed->DestroyHandle();
+    } else if (control->FAccessibleChild) {
+        AccessibleChildrenChanged();
     }
     control->FParent = nullptr;
 }

@@ -2,7 +2,10 @@
 
 #include "harness/MessagePump.h"
 
+#include <iterator>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace harness {
 
@@ -11,18 +14,23 @@ namespace {
 // Long enough for the display server to turn the keystrokes into window messages on this machine.
 constexpr unsigned KeysSettleMilliseconds = 50;
 
+INPUT KeyInput(WORD virtualKey, WORD character, bool up) {
+    INPUT key{};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = virtualKey;
+    key.ki.wScan = character;
+    key.ki.dwFlags = (character ? KEYEVENTF_UNICODE : 0) | (up ? KEYEVENTF_KEYUP : 0);
+    return key;
+}
+
+void Send(std::vector<INPUT> keys) {
+    if (SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)) != keys.size())
+        throw std::runtime_error("SendInput failed");
+}
+
 // One key pressed and released.
 void SendPress(WORD virtualKey, WORD character) {
-    INPUT keys[2] = {};
-    for (INPUT& key : keys) {
-        key.type = INPUT_KEYBOARD;
-        key.ki.wVk = virtualKey;
-        key.ki.wScan = character;
-        key.ki.dwFlags = character ? KEYEVENTF_UNICODE : 0;
-    }
-    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    if (SendInput(2, keys, sizeof(INPUT)) != 2)
-        throw std::runtime_error("SendInput failed");
+    Send({KeyInput(virtualKey, character, false), KeyInput(virtualKey, character, true)});
 }
 
 } // namespace
@@ -36,6 +44,15 @@ void TypeText(const std::string& text) {
 void PressKey(WORD virtualKey) {
     SendPress(virtualKey, 0);
     PumpMessages(KeysSettleMilliseconds);
+}
+
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys)
+        inputs.push_back(KeyInput(key, 0, false));
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it)
+        inputs.push_back(KeyInput(*it, 0, true));
+    Send(std::move(inputs));
 }
 
 } // namespace harness

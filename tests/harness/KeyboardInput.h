@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace harness {
@@ -12,5 +13,9 @@ void TypeText(const std::string& text);
 
 // Presses and releases a key (VK_TAB, VK_RETURN, ...) as TypeText does.
 void PressKey(WORD virtualKey);
+
+// Presses the keys together (virtual-key codes, e.g. VK_MENU and 'F' for Alt+F), then releases them in reverse
+// order, into whatever window has the keyboard focus; dispatches nothing, so that the caller waits for what it expects.
+void PressKeys(std::initializer_list<WORD> keys);
 
 } // namespace harness

@@ -2,6 +2,7 @@
 // puts it, and the two ways out.
 #include "BoardPhoto.h"
 
+#include "harness/KeyboardInput.h"
 #include "harness/MessagePump.h"
 #include "harness/PointerInput.h"
 #include "harness/ProgramProcess.h"
@@ -15,10 +16,7 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <initializer_list>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -106,25 +104,6 @@ int MismatchedSamples(const harness::Capture& screen, vcl::TBitmap& photo, POINT
     return mismatched;
 }
 
-// Presses the keys together, then releases them in reverse order.
-void PressKeys(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT down{};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        inputs.push_back(down);
-    }
-    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) {
-        INPUT up{};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *it;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(up);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEndsThroughExit) {
     SettingsProcess program;
     HWND window = program.WaitForMainWindow();
@@ -157,9 +136,9 @@ TEST(SettingsProgram, ShowsTheMaximisedSetupWindowWithThePhotographCentredAndEnd
     // "&Exit" in the "&File" menu, from the keyboard, with the help window still open: Alt+F opens the menu, E
     // chooses Exit.
     ASSERT_TRUE(SettingsProcess::BringToFront(window));
-    PressKeys({VK_MENU, 'F'});
+    harness::PressKeys({VK_MENU, 'F'});
     ASSERT_TRUE(harness::PumpUntil([] { return harness::OpenMenu() != nullptr; })) << "Alt+F opened no menu";
-    PressKeys({'E'});
+    harness::PressKeys({'E'});
     EXPECT_TRUE(program.EndsCleanlyWithin(10000));
 }
 
@@ -267,8 +246,8 @@ TEST(SettingsProgram, APointedCircleOpensItsPopupWhichClosesWhenThePointerPasses
     harness::PumpUntil([&] { return MarkPixelsInCheckColumn(menu, 0, 2) > 0; });
     EXPECT_GT(MarkPixelsInCheckColumn(menu, 0, 2), 0) << "\"Power Selection Jumper\" is not checked";
     EXPECT_EQ(MarkPixelsInCheckColumn(menu, 1, 2), 0) << "\"Filter Jumpers\" is checked";
-    PressKeys({VK_ESCAPE});
-    PressKeys({VK_ESCAPE});
+    harness::PressKeys({VK_ESCAPE});
+    harness::PressKeys({VK_ESCAPE});
     EXPECT_TRUE(harness::PumpUntil([] { return harness::OpenMenu() == nullptr; })) << "Esc left the menu open";
 
     // Closing the window ends the program with the popup still pinned.
@@ -298,7 +277,7 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
 
     // Enter is Start: the help window goes and the tour opens the "Filter Jumpers" popup pinned.
     ASSERT_TRUE(SettingsProcess::BringToFront(help));
-    PressKeys({VK_RETURN});
+    harness::PressKeys({VK_RETURN});
     HWND filter = program.WaitForWindow("TPopupForm", "Filter Jumpers", harness::Patience);
     ASSERT_NE(filter, nullptr);
     EXPECT_FALSE(IsWindowVisible(help));
@@ -336,7 +315,7 @@ TEST(SettingsProgram, TheHelpWindowsStartOpensTheTourAndThePowerJumperSwitchesTh
     // Help, "H&ow to use this program" brings the help window back.
     PostMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, 'h');
     ASSERT_TRUE(harness::PumpUntil([] { return harness::OpenMenu() != nullptr; })) << "the Help menu did not open";
-    PressKeys({'O'});
+    harness::PressKeys({'O'});
     EXPECT_TRUE(harness::PumpUntil([&] { return IsWindowVisible(help); })) << "the help window did not come back";
 
     // The program ends with popups pinned.

@@ -83,4 +83,38 @@ TEST(Component, LoadingAndDesigningPassToComponentsCreatedMeanwhile) {
     EXPECT_TRUE(child->IsDesigning());
 }
 
+// Holds a plain reference to another component and lets it go when that one is freed.
+class Referrer : public TComponent {
+public:
+    using TComponent::TComponent;
+    TComponent* Target = nullptr;
+    void Refer(TComponent* target) {
+        Target = target;
+        FreeNotification(target);
+    }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        if (operation == TOperation::opRemove && component == Target)
+            Target = nullptr;
+    }
+};
+
+TEST(Component, AReferenceIsLetGoWhenItsComponentIsFreedWhicheverGoesFirst) {
+    auto* referrer = new Referrer(nullptr);
+    auto* target = new TComponent(nullptr);
+    referrer->Refer(target);
+    referrer->Refer(target);
+    delete target;
+    EXPECT_EQ(referrer->Target, nullptr);
+    delete referrer;
+
+    // The referrer goes first: the target, freed later, has nobody left to tell.
+    auto* kept = new TComponent(nullptr);
+    auto* gone = new Referrer(nullptr);
+    gone->Refer(kept);
+    delete gone;
+    delete kept;
+}
+
 } // namespace
