@@ -5,7 +5,7 @@
 namespace kio::serve {
 
 board::SignalRead BoardOnDevice::Read() {
-    return board::ReadSignalsWithResult(FDevice);
+    return board::ReadAllSignals(FDevice);
 }
 
 int32_t BoardOnDevice::Write(int output, bool on) {
