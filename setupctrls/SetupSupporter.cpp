@@ -18,6 +18,9 @@ constexpr UINT_PTR TimerId = 1;
 constexpr UINT TimerPeriod = 100;
 // The help view's background, a light grey.
 constexpr TColor HelpBackground = 0xDDDDDD;
+// The help document's dark grey, the first entry of its colour table. The view draws colour index 0 as its automatic
+// colour, which is this default rather than the system's window text.
+constexpr TColor HelpText = 0x404040;
 } // namespace
 
 TSetupSupporter::TSetupSupporter(TComponent* owner) : TComponent(owner) {
@@ -153,6 +156,7 @@ void TSetupSupporter::BuildHelpWindow(TCustomForm& mainWindow, const std::string
     rich->SetScrollBars(TScrollStyle::ssVertical);
     rich->SetParent(help);
     rich->SetColor(HelpBackground);
+    rich->Font().SetColor(HelpText);
     rich->LoadRichText(HelpDocument(THelpWording{CompanyName, cardName, bSeries, MultiPort, bool(OnGetCardString)}));
     label->SetLabelledControl(rich);
 

@@ -229,6 +229,11 @@ void TCustomForm::PlaceOnScreen() {
 void TCustomForm::SetVisible(bool value) {
     if (value == Visible() && (!value || (FHandle && IsWindowVisible(FHandle))))
         return;
+    // A window made before its first showing is placed before it becomes visible, not moved there in sight.
+    if (value && FHandle && !FShownOnce) {
+        FShownOnce = true;
+        PlaceOnScreen();
+    }
     TControl::SetVisible(value);
     if (value) {
         HandleNeeded();

@@ -6,6 +6,7 @@
 #include "harness/ControlMessages.h"
 #include "harness/KeyInput.h"
 #include "harness/MessageLog.h"
+#include "harness/ScreenCapture.h"
 #include "harness/WindowState.h"
 
 #include "setupctrls/SetupCtrls.h"
@@ -211,6 +212,47 @@ TEST_F(SetupSupporterTest, TheHelpWindowsClientAreaIsScaledForThisScreenAndTheVi
     GetWindowTextA(help->HelpRich->Handle(), text, sizeof text);
     EXPECT_EQ(std::string(text).find("\\rtf"), std::string::npos);
     EXPECT_EQ(std::string(text).rfind("Korvel USB-QUVO-16 Series Settings Program", 0), 0u) << text;
+}
+
+// The darkest pixel on the screen in the line of the view that holds this text: the colour of the text's ink, as
+// smoothing only ever blends it towards the light background.
+COLORREF InkOfLine(TRichEdit& view, const std::string& text) {
+    char all[4096] = "";
+    GetWindowTextA(view.Handle(), all, sizeof all);
+    const size_t index = std::string(all).find(text);
+    if (index == std::string::npos) {
+        ADD_FAILURE() << "the view does not show \"" << text << "\"";
+        return CLR_INVALID;
+    }
+    POINTL start{}, next{};
+    SendMessageA(view.Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&start), static_cast<LPARAM>(index));
+    const LRESULT nextLine = SendMessageA(view.Handle(), EM_LINEFROMCHAR, static_cast<WPARAM>(index), 0) + 1;
+    SendMessageA(view.Handle(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&next),
+                 SendMessageA(view.Handle(), EM_LINEINDEX, static_cast<WPARAM>(nextLine), 0));
+    RECT line{start.x, start.y, start.x + 200, next.y};
+    MapWindowPoints(view.Handle(), nullptr, reinterpret_cast<POINT*>(&line), 2);
+    harness::Capture pixels = harness::CaptureScreen(line);
+    COLORREF darkest = RGB(255, 255, 255);
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) {
+            COLORREF c = pixels.PixelAt(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) <
+                GetRValue(darkest) + GetGValue(darkest) + GetBValue(darkest))
+                darkest = c;
+        }
+    return darkest;
+}
+
+TEST_F(SetupSupporterTest, TheHelpTitleAndTextAreInTheDocumentsDarkGrey) {
+    RunFirstIdle();
+    ASSERT_TRUE(WaitForHelpWindow());
+    TRichEdit& view = *Supporter->HelpForm()->HelpRich;
+    const COLORREF background = RGB(221, 221, 221);
+    for (const char* text : {"Korvel USB-QUVO-16 Series Settings Program", "This program will help you"}) {
+        COLORREF ink = background;
+        harness::RunLoopUntil([&] { return (ink = InkOfLine(view, text)) != background; });
+        EXPECT_EQ(ink, RGB(64, 64, 64)) << text;
+    }
 }
 
 TEST_F(SetupSupporterTest, TheCardNameAndSeriesChoicesReachTheHeaderAndTheHelpTitle) {
