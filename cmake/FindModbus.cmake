@@ -1,6 +1,8 @@
 # Finds libmodbus as scripts/setup builds it for the current architecture: a static library in the toolchain's
 # third-party prefix. Defines:
-#   Modbus::modbus             the imported library; it brings Winsock (ws2_32), which the static library needs
+#   Modbus::modbus             the imported library; it brings Winsock (ws2_32), which the static library needs,
+#                              loaded at the first socket call (DelayLoad.cmake), so a program that links libmodbus
+#                              for one command starts without it
 #   Modbus_VERSION             e.g. 3.1.6
 #   Modbus_LICENSE_FILE        the library's licence (LGPL 2.1), which every program linking it must ship with
 #   Modbus_TEST_PROGRAMS_DIR   libmodbus' own test servers and clients (win64 only; empty where not built)
@@ -34,9 +36,11 @@ find_package_handle_standard_args(
     REASON_FAILURE_MESSAGE "libmodbus for ${KORVEL_ARCH} is not in ${KORVEL_THIRD_PARTY_PREFIX}: run scripts/setup")
 
 if(Modbus_FOUND AND NOT TARGET Modbus::modbus)
+    include(DelayLoad)
+    delay_loaded_system_library(ws2_32)
     add_library(Modbus::modbus STATIC IMPORTED)
     set_target_properties(Modbus::modbus PROPERTIES IMPORTED_LOCATION ${Modbus_LIBRARY}
                                                     INTERFACE_INCLUDE_DIRECTORIES ${Modbus_INCLUDE_DIR}
-                                                    INTERFACE_LINK_LIBRARIES ws2_32)
+                                                    INTERFACE_LINK_LIBRARIES DelayLoaded::ws2_32)
 endif()
 mark_as_advanced(Modbus_INCLUDE_DIR Modbus_LIBRARY)
