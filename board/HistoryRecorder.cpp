@@ -2,15 +2,21 @@
 
 namespace board {
 
-void HistoryRecorder::RecordRead(LocalMilliseconds time, const SignalRead& read, const NameOf& nameOf) {
+void HistoryRecorder::RecordRead(const Clock& now, const SignalRead& read, const NameOf& nameOf) {
+    std::optional<LocalMilliseconds> taken;
+    const auto time = [&] {
+        if (!taken)
+            taken = now();
+        return *taken;
+    };
     if (!read.Succeeded()) {
         if (!FFailing)
-            FHistory.AddReadFailed(time, read.Result);
+            FHistory.AddReadFailed(time(), read.Result);
         FFailing = true;
         return;
     }
     if (FFailing)
-        FHistory.AddReadRecovered(time);
+        FHistory.AddReadRecovered(time());
     FFailing = false;
     for (Direction kind : {Direction::Output, Direction::Input}) {
         for (int number = 0; number < SignalsPerDirection; ++number) {
@@ -19,11 +25,15 @@ void HistoryRecorder::RecordRead(LocalMilliseconds time, const SignalRead& read,
             const bool bit = read.States->Bit(signal);
             if (FReadOnce && FRecorded[index] == bit)
                 continue;
-            FHistory.AddState(time, signal, bit, nameOf(index), HistorySource::Read);
+            FHistory.AddState(time(), signal, bit, nameOf(index), HistorySource::Read);
             FRecorded[index] = bit;
         }
     }
     FReadOnce = true;
+}
+
+void HistoryRecorder::RecordRead(LocalMilliseconds time, const SignalRead& read, const NameOf& nameOf) {
+    RecordRead([time] { return time; }, read, nameOf);
 }
 
 void HistoryRecorder::RecordClick(LocalMilliseconds time, int output, bool bit, const std::string& name) {

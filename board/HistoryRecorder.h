@@ -25,6 +25,12 @@ public:
     // The name of a signal by its name index (outputs 0 to 15, inputs 16 to 31); asked only for signals recorded.
     using NameOf = std::function<std::string(int nameIndex)>;
 
+    // The local time an entry gets. Asked once per read-back that records something, and never for one that does
+    // not: most polls record nothing, and the local time is dear to take (the system converts through the time zone).
+    using Clock = std::function<LocalMilliseconds()>;
+
+    void RecordRead(const Clock& now, const SignalRead& read, const NameOf& nameOf);
+    // A read-back at a time already known.
     void RecordRead(LocalMilliseconds time, const SignalRead& read, const NameOf& nameOf);
     void RecordClick(LocalMilliseconds time, int output, bool bit, const std::string& name);
 

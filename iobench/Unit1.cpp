@@ -301,7 +301,7 @@ void TForm1::Timer1Timer(TObject*) {
         ShowReadBack(*read.States);
     else
         ShowUnknownState();
-    FRecorder.RecordRead(board::LocalMillisecondsNow(), read,
+    FRecorder.RecordRead(board::LocalMillisecondsNow, read,
                          [this](int nameIndex) { return NameEdits[nameIndex]->GetText(); });
     HistoryChanged();
 }

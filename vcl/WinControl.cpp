@@ -7,12 +7,44 @@
 #include "Trace.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace vcl {
 
 namespace {
-const char* const ObjectProperty = "VclControl";
 const TTraceUnit MessageTrace("messages");
+
+// The control of each of our windows. Every message a window gets looks its control up, so the table is kept in the
+// process: a window property would be asked of the window server each time, a round trip per message.
+class TControlTable {
+public:
+    void Bind(HWND window, TWinControl* control) {
+        AcquireSRWLockExclusive(&FLock);
+        FControls[window] = control;
+        ReleaseSRWLockExclusive(&FLock);
+    }
+    void Unbind(HWND window) {
+        AcquireSRWLockExclusive(&FLock);
+        FControls.erase(window);
+        ReleaseSRWLockExclusive(&FLock);
+    }
+    TWinControl* Find(HWND window) {
+        AcquireSRWLockShared(&FLock);
+        const auto found = FControls.find(window);
+        TWinControl* control = found == FControls.end() ? nullptr : found->second;
+        ReleaseSRWLockShared(&FLock);
+        return control;
+    }
+
+private:
+    SRWLOCK FLock = SRWLOCK_INIT;
+    std::unordered_map<HWND, TWinControl*> FControls;
+};
+
+TControlTable& WindowControls() {
+    static TControlTable table;
+    return table;
+}
 } // namespace
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -36,7 +68,7 @@ TWinControl::~TWinControl() {
 TWinControl* TWinControl::FindControl(HWND window) {
     if (!window)
         return nullptr;
-    return static_cast<TWinControl*>(GetPropA(window, ObjectProperty));
+    return WindowControls().Find(window);
 }
 
 HWND TWinControl::Handle() {
@@ -96,7 +128,7 @@ void TWinControl::CreateWnd() {
         RaiseLastOSError();
     if (params.SubclassSystemClass) {
         FHandle = window;
-        SetPropA(window, ObjectProperty, this);
+        WindowControls().Bind(window, this);
         FDefWndProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWinControl::WindowProcedure)));
     }
@@ -157,7 +189,7 @@ LRESULT CALLBACK TWinControl::WindowProcedure(HWND window, UINT msg, WPARAM wPar
         if (control && !FindControl(window) &&
             GetWindowLongPtrA(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TWinControl::WindowProcedure)) {
             control->FHandle = window;
-            SetPropA(window, ObjectProperty, control);
+            WindowControls().Bind(window, control);
         }
     }
     TWinControl* control = FindControl(window);
@@ -166,7 +198,7 @@ LRESULT CALLBACK TWinControl::WindowProcedure(HWND window, UINT msg, WPARAM wPar
     if (msg == WM_NCDESTROY) {
         control->ReleaseAccessibleObject();
         WNDPROC original = control->FDefWndProc;
-        RemovePropA(window, ObjectProperty);
+        WindowControls().Unbind(window);
         control->FHandle = nullptr;
         control->FDefWndProc = nullptr;
         if (original) {

@@ -154,4 +154,41 @@ TEST(HistoryRecorder, StatesOnlyFromASuccessfulReadAllThirtyTwoAtTheFirst) {
                                         "in15 high read"}));
 }
 
+// Each read-back that records something takes the time once, for all its entries; one that records nothing leaves
+// the clock alone.
+TEST(HistoryRecorder, TakesTheTimeOnlyForAReadBackThatRecords) {
+    SignalHistory history;
+    board::HistoryRecorder recorder(history);
+    int asked = 0;
+    board::LocalMilliseconds now = 0;
+    const board::HistoryRecorder::Clock clock = [&] {
+        ++asked;
+        return now;
+    };
+    struct Step {
+        board::SignalRead Read;
+        int Asked;
+        size_t Added;
+    };
+    const Step steps[] = {
+        {Read(0x0000, 0x0000), 1, 32}, // the first read-back: every signal
+        {Read(0x0000, 0x0000), 0, 0},  // nothing changed
+        {Read(0x0001, 0x8000), 1, 2},  // two changes, one time
+        {Failed(7), 1, 1},             // reading starts to fail
+        {Failed(7), 0, 0},             // still failing
+        {Read(0x0001, 0x8000), 1, 1},  // works again, nothing else changed
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << &step - steps);
+        const size_t before = history.Count();
+        asked = 0;
+        ++now;
+        recorder.RecordRead(clock, step.Read, NameOf);
+        EXPECT_EQ(asked, step.Asked);
+        ASSERT_EQ(history.Count() - before, step.Added);
+        for (size_t i = before; i < history.Count(); ++i)
+            EXPECT_EQ(history.At(i).Time, now);
+    }
+}
+
 } // namespace
