@@ -15,29 +15,18 @@ namespace {
 const TTraceUnit MessageTrace("messages");
 
 // The control of each of our windows. Every message a window gets looks its control up, so the table is kept in the
-// process: a window property would be asked of the window server each time, a round trip per message.
+// process: a window property would be asked of the window server each time, a round trip per message. Windows and
+// their messages belong to the user-interface thread alone, so the table needs no lock.
 class TControlTable {
 public:
-    void Bind(HWND window, TWinControl* control) {
-        AcquireSRWLockExclusive(&FLock);
-        FControls[window] = control;
-        ReleaseSRWLockExclusive(&FLock);
-    }
-    void Unbind(HWND window) {
-        AcquireSRWLockExclusive(&FLock);
-        FControls.erase(window);
-        ReleaseSRWLockExclusive(&FLock);
-    }
-    TWinControl* Find(HWND window) {
-        AcquireSRWLockShared(&FLock);
+    void Bind(HWND window, TWinControl* control) { FControls[window] = control; }
+    void Unbind(HWND window) { FControls.erase(window); }
+    TWinControl* Find(HWND window) const {
         const auto found = FControls.find(window);
-        TWinControl* control = found == FControls.end() ? nullptr : found->second;
-        ReleaseSRWLockShared(&FLock);
-        return control;
+        return found == FControls.end() ? nullptr : found->second;
     }
 
 private:
-    SRWLOCK FLock = SRWLOCK_INIT;
     std::unordered_map<HWND, TWinControl*> FControls;
 };
 
