@@ -122,24 +122,35 @@ int RunWatch(Invocation& invocation) {
     bool failing = false;
     long long changes = 0;
     for (;;) {
-        SYSTEMTIME now;
-        GetLocalTime(&now);
+        // The read's moment costs little to take; turning it into local time looks at the time-zone rules, so that is
+        // done only for a read that has something to tell.
+        FILETIME readAt;
+        GetSystemTimeAsFileTime(&readAt);
         const board::SignalRead read = board::ReadAllSignals(device);
+        std::optional<SYSTEMTIME> localReadAt;
+        const auto now = [&]() -> const SYSTEMTIME& {
+            if (!localReadAt) {
+                FILETIME local;
+                FileTimeToLocalFileTime(&readAt, &local);
+                FileTimeToSystemTime(&local, &localReadAt.emplace());
+            }
+            return *localReadAt;
+        };
         std::string text;
         if (!read.States) {
             if (!failing)
-                text += report.ReadFailed(now, read.Result);
+                text += report.ReadFailed(now(), read.Result);
             failing = true;
         } else {
             if (failing)
-                text += report.ReadOk(now);
+                text += report.ReadOk(now());
             failing = false;
             for (const board::SignalId& signal : board::AllSignals()) {
                 if (!last && report.ListsStatesAtStart()) {
-                    text += report.StateRow(now, signal, *read.States);
+                    text += report.StateRow(now(), signal, *read.States);
                 } else if (last && last->Bit(signal) != read.States->Bit(signal) &&
                            (!options.Count || changes < *options.Count)) {
-                    text += report.StateRow(now, signal, *read.States);
+                    text += report.StateRow(now(), signal, *read.States);
                     ++changes;
                 }
             }
