@@ -5,8 +5,8 @@ namespace kio {
 const std::vector<ExitCodeMeaning>& ExitCodeMeanings() {
     static const std::vector<ExitCodeMeaning> meanings = {
         {ExitDone, "done"},
-        {ExitUsage, "usage error: unknown command or option, bad SPEC, name not found\n"
-                    "or ambiguous, bad duration or number"},
+        {ExitUsage, "usage error: unknown command or option, bad OUT=STATE, name not\n"
+                    "found or ambiguous, bad duration or number"},
         {ExitLibraryNotInstalled, "the USB library TRELUSB.dll is not installed"},
         {ExitLibraryOtherBitness, "the USB library is of the other bitness (use the other kio)"},
         {ExitLibraryEntryMissing, "the USB library lacks a function kio needs"},

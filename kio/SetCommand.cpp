@@ -23,14 +23,14 @@ struct Switching {
 };
 
 // OUT=STATE; split at the last "=", so that a name may hold one.
-Switching SwitchingOf(const std::string& spec, const board::SignalNameList& names) {
-    const size_t equals = spec.rfind('=');
+Switching SwitchingOf(const std::string& request, const board::SignalNameList& names) {
+    const size_t equals = request.rfind('=');
     if (equals == std::string::npos)
-        throw UsageError("\"" + spec + "\" is no OUT=STATE, such as 3=on or Pump=off");
-    const std::optional<bool> on = ParseSwitchState(spec.substr(equals + 1));
+        throw UsageError("\"" + request + "\" is no OUT=STATE, such as 3=on or Pump=off");
+    const std::optional<bool> on = ParseSwitchState(request.substr(equals + 1));
     if (!on)
-        throw UsageError("\"" + spec + "\": the state must be on, off, 1 or 0");
-    return Switching{OutputNamedBy(spec.substr(0, equals), names), *on};
+        throw UsageError("\"" + request + "\": the state must be on, off, 1 or 0");
+    return Switching{OutputNamedBy(request.substr(0, equals), names), *on};
 }
 
 const char* SwitchWord(bool on) {
@@ -67,14 +67,14 @@ void Verify(const std::map<int, bool>& asked, const board::SignalStates& states)
 
 int RunSet(Invocation& invocation) {
     const bool verify = !invocation.Arguments.TakeFlag("--no-verify");
-    const std::vector<std::string> specs = invocation.Arguments.Positionals();
-    if (specs.empty())
+    const std::vector<std::string> requests = invocation.Arguments.Positionals();
+    if (requests.empty())
         throw UsageError("set needs at least one OUT=STATE, such as 3=on or Pump=off");
     const board::SignalNameList names = LoadBenchNames();
-    // Every SPEC is checked before anything is written.
+    // Every OUT=STATE is checked before anything is written.
     std::vector<Switching> switchings;
-    for (const std::string& spec : specs)
-        switchings.push_back(SwitchingOf(spec, names));
+    for (const std::string& request : requests)
+        switchings.push_back(SwitchingOf(request, names));
 
     BindUsbLibrary();
     const int32_t device = SettleDevice(invocation.Global);

@@ -1,4 +1,4 @@
-// kio set: every SPEC checked before anything is written, the writes in the order given, then one read-back that
+// kio set: every OUT=STATE checked before anything is written, the writes in the order given, then one read-back that
 // verifies the last state asked for each output.
 #include "KioTest.h"
 
@@ -30,14 +30,14 @@ TEST_F(SetCommand, ANumberIsAlwaysANumberAndAnEmptyNameNeverMatches) {
               (std::vector<std::string>{"DIO_Write1 -3 3 0 -> 0", "DIO_Write1 -3 7 0 -> 0", "DIO_Write1 -3 7 0 -> 0"}));
 }
 
-TEST_F(SetCommand, AfterDoubleDashEveryWordIsASpecEvenOneThatLooksLikeAnOption) {
+TEST_F(SetCommand, AfterDoubleDashEveryWordIsASwitchRequestEvenOneThatLooksLikeAnOption) {
     WriteNames({{2, L"--odd"}});
     const KioOutcome outcome = Run(L"set --no-verify -- --odd=on");
     EXPECT_EQ(outcome.ExitCode, 0u) << outcome.Err;
     EXPECT_EQ(Writes(), std::vector<std::string>{"DIO_Write1 -3 2 0 -> 0"});
 }
 
-TEST_F(SetCommand, ABadSpecAnywhereIsAUsageErrorAndNothingIsWritten) {
+TEST_F(SetCommand, ABadSwitchRequestAnywhereIsAUsageErrorAndNothingIsWritten) {
     WriteNames({{0, L"Pump"}, {2, L"Twin"}, {7, L"twin"}, {9, L"TWIN"}, {11, L"Pair"}, {12, L"pair"}, {16, L"Door"}});
     ExpectUsageErrors({
         {L"set 16=on", "there is no output 16; the outputs are numbered 0 to 15"},
