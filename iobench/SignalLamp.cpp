@@ -49,6 +49,8 @@ void TSignalLamp::Notification(TComponent* component, TOperation operation) {
 
 void TSignalLamp::ShowBit(std::optional<bool> bit) {
     SetColor(bit ? LampColor(*bit) : UnknownStateColor);
+    if (bit == FBit)
+        return;
     FBit = bit;
     AccessibleChanged();
 }
