@@ -40,8 +40,8 @@ void THistoryForm::CreateParams(TCreateParams& params) {
 }
 
 void THistoryForm::ShowHistory() {
-    // Brought to the end while still hidden, so that the first paint is already of the newest rows: scrolling a
-    // shown list paints it once more.
+    // Brought to the end and laid out while still hidden, so that the first paint is already of the newest rows:
+    // scrolling or laying out a shown list paints it once more.
     HandleNeeded();
     ListView1->SetItemCount(static_cast<int>(FHistory.Count()));
     if (FHistory.Dropped() != FShownDropped) {
@@ -49,6 +49,7 @@ void THistoryForm::ShowHistory() {
         ListView1->UpdateItems();
     }
     ListView1->ScrollToEnd();
+    ListView1->LayOutBeforeShowing();
     Show();
 }
 

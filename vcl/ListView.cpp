@@ -1,6 +1,7 @@
 // The list view (TListView): the system's "SysListView32" in report style and virtual mode.
 #include "ListView.h"
 
+#include "Guards.h"
 #include "SystemLibrary.h"
 
 #include <commctrl.h>
@@ -132,6 +133,15 @@ void TListView::SetTopIndex(int index) {
     // In report style the list scrolls by pixels, which it rounds to whole rows.
     const int rows = std::clamp(index, 0, FItemCount - 1) - TopIndex();
     SendMessageA(FHandle, LVM_SCROLL, 0, static_cast<LPARAM>(rows * (row.bottom - row.top)));
+}
+
+void TListView::LayOutBeforeShowing() {
+    if (!FHandle || IsWindowVisible(FHandle))
+        return;
+    // The list's own paint into a memory device context, where nothing shows; the list keeps the layout it made.
+    TWindowDC screen(nullptr);
+    TMemoryDC memory(screen.Get());
+    SendMessageA(FHandle, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.Get()), PRF_CLIENT);
 }
 
 const TListItem& TListView::Item(int index) {

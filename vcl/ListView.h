@@ -58,6 +58,9 @@ public:
     void ScrollToEnd();
     // Scrolls so that the row at `index` is the first in view, as far as the list can scroll.
     void SetTopIndex(int index);
+    // Lays out the rows and the scroll bars of a list not yet on the screen. The list otherwise does so in its first
+    // paint on the screen and draws its scroll bar twice more there, which costs more than a page of rows.
+    void LayOutBeforeShowing();
 
 protected:
     void CreateParams(TCreateParams& params) override;
