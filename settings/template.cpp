@@ -6,6 +6,8 @@
 
 #include "vcl/SysUtils.h"
 
+#include <memory>
+
 using namespace vcl;
 using namespace setupctrls;
 
@@ -33,9 +35,10 @@ void TMainForm::CreateComponents() {
     BoardImage1->SetBounds(166, 42, 600, 659);
     BoardImage1->SetAutoSize(false);
     {
-        TJPEGImage photo;
-        LoadBoardPhoto(photo);
-        BoardImage1->Picture()->SetGraphic(&photo);
+        // Held as decoded: the photograph is the largest thing the program keeps, one copy of it is enough.
+        auto photo = std::make_unique<TJPEGImage>();
+        LoadBoardPhoto(*photo);
+        BoardImage1->Picture()->Adopt(std::move(photo));
     }
 
     // The circles over the board's parts, in painting order, as the guide's table of circles gives them.

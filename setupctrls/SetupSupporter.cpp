@@ -28,6 +28,7 @@ TSetupSupporter::TSetupSupporter(TComponent* owner) : TComponent(owner) {
 }
 
 TSetupSupporter::~TSetupSupporter() {
+    Application->CancelIdleTasks(this);
     FCalibrating = false;
     FShowHelpPending = false;
     UpdateTimer();
@@ -114,6 +115,15 @@ void TSetupSupporter::BuildWindows() {
     FHeaderLabel->SetCaption(HeaderCaption(cardName, bSeries, found));
     FShowHelpPending = true;
     UpdateTimer();
+    // Not now: the header label built here must reach the screen first.
+    Application->QueueIdleTask(this, [this] { PrepareHelpWindow(); });
+}
+
+void TSetupSupporter::PrepareHelpWindow() {
+    // Making the rich-text view (its library loaded, the document read in) takes about as long as the tick's wait;
+    // made hidden ahead of it, the window only has to be shown at the tick.
+    if (FHelpForm && FShowHelpPending)
+        FHelpForm->HandleNeeded();
 }
 
 void TSetupSupporter::BuildHeaderLabel(TCustomForm& mainWindow) {

@@ -81,6 +81,9 @@ public:
     // Builds the header label and the windows on the main window (the supporter's owner, which must be a form) and
     // arms the timer that shows the help window. Nothing in design mode.
     void BuildWindows();
+    // Makes the help window's windows, hidden, while its showing is pending. BuildWindows queues this for the idle
+    // moment after its own, so that the tick has only to show the window.
+    void PrepareHelpWindow();
     // The File-menu entry's click: shows the installed-cards window in front.
     void ShowCardList(vcl::TObject* sender);
     // Both Close buttons' click: hides the window that directly contains the sender.

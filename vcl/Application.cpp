@@ -80,8 +80,33 @@ void TApplication::HandleMessage() {
         Idle();
 }
 
+void TApplication::QueueIdleTask(TObject* owner, std::function<void()> task) {
+    FIdleTasks.push_back(TIdleTask{FIdleTasksQueued++, owner, std::move(task)});
+}
+
+void TApplication::CancelIdleTasks(const TObject* owner) {
+    for (auto task = FIdleTasks.begin(); task != FIdleTasks.end();)
+        task = task->Owner == owner ? FIdleTasks.erase(task) : task + 1;
+}
+
+void TApplication::RunIdleTasks() {
+    // Only those queued before this idle moment; a task queued now waits for the next one. One at a time from the
+    // queue, since a task may cancel others.
+    const uint64_t end = FIdleTasksQueued;
+    while (!FIdleTasks.empty() && FIdleTasks.front().Number < end) {
+        TIdleTask task = std::move(FIdleTasks.front());
+        FIdleTasks.pop_front();
+        try {
+            task.Run();
+        } catch (const std::exception& error) {
+            HandleException(task.Owner ? task.Owner : this, error);
+        }
+    }
+}
+
 void TApplication::Idle() {
     bool done = true;
+    RunIdleTasks();
     try {
         PointerTracker().Update();
         // A copy, because the handler may replace or clear OnIdle while it runs.
@@ -91,7 +116,9 @@ void TApplication::Idle() {
     } catch (const std::exception& error) {
         HandleException(error);
     }
-    if (done && !FTerminated)
+    // With tasks waiting for the next idle moment the loop comes round again at once: it handles what has come in
+    // meanwhile, the system puts what was drawn on the screen, and the next idle moment runs them.
+    if (done && !FTerminated && FIdleTasks.empty())
         WaitMessage();
 }
 

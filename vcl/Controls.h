@@ -326,8 +326,13 @@ protected:
     void DefaultHandler(TMessage& message) override;
     // Paints the control itself into a back buffer through the canvas; our own classes override it.
     virtual void PaintWindow(HDC dc);
+    // Whether PaintWindow draws anything; without that and without windowless children in the region a paint pass
+    // is the background alone.
+    virtual bool PaintsItself() const { return false; }
     // Paints the windowless children in child order, each with origin and clip set to its rectangle.
     void PaintControls(HDC dc);
+    // Nothing but the background to draw in this region of the client area.
+    bool PaintsBackgroundAlone(const RECT& region) const;
     virtual void AlignControls(TRect& rect);
     // Bounds changed by the system (moved, sized, maximised): take them over.
     virtual void UpdateBounds();
@@ -387,6 +392,7 @@ public:
 protected:
     virtual void Paint() {}
     void PaintWindow(HDC dc) override;
+    bool PaintsItself() const override { return true; }
 
 private:
     TCanvas FCanvas;

@@ -5,6 +5,8 @@
 #include "Menus.h"
 #include "SystemMenu.h"
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -156,6 +158,13 @@ public:
     std::string Title;
 
     TIdleEvent OnIdle;
+    // Runs task once at the first idle moment that begins after this call: by then every message pending now has
+    // been handled, paints included, and the system has put their drawing on the screen. For work that can wait but
+    // should be done before the user needs it, without holding back what is being painted. Tasks run in the order
+    // queued, before the idle handler; an error in one goes to the error report with the owner as sender.
+    void QueueIdleTask(TObject* owner, std::function<void()> task);
+    // Drops the owner's tasks that have not run yet; an owner does this when it goes.
+    void CancelIdleTasks(const TObject* owner);
     // Replaces the standard error box when assigned.
     TExceptionEvent OnException;
     // The standard error report: the error box, after which the program goes on. OnException hears the sender
@@ -166,9 +175,17 @@ public:
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
 
 private:
+    struct TIdleTask {
+        uint64_t Number;
+        TObject* Owner;
+        std::function<void()> Run;
+    };
     void Idle();
+    void RunIdleTasks();
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
+    std::deque<TIdleTask> FIdleTasks;
+    uint64_t FIdleTasksQueued = 0;
 };
 
 extern TApplication* Application;

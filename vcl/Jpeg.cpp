@@ -12,6 +12,7 @@ namespace vcl {
 
 namespace {
 
+// One decoding. Its working memory (for a progressive image, every coefficient of the whole image) goes with it.
 // libjpeg reports an error through a callback that must not return. It jumps back to the decoder's setjmp point;
 // every C++ object of that frame exists before setjmp and only C frames lie in between, so nothing is skipped.
 struct JpegErrorManager {
@@ -77,28 +78,33 @@ bool JpegDecoder::Decode(const unsigned char* data, unsigned long size, TBitmap&
 
 } // namespace
 
+TJPEGImage::TJPEGImage() : FBitmap(std::make_unique<TBitmap>()) {}
+
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& dest) {
-    FBitmap.SetTransparent(Transparent());
-    FBitmap.Draw(canvas, dest);
+    FBitmap->SetTransparent(Transparent());
+    FBitmap->Draw(canvas, dest);
 }
 
 void TJPEGImage::LoadFromMemory(const void* data, size_t size) {
     if (size > 0xFFFFFFFFu)
         throw Exception("JPEG image is not valid: " + IntToStr(static_cast<long long>(size)) + " bytes is too large");
     const auto* bytes = static_cast<const unsigned char*>(data);
-    TBitmap decoded;
-    JpegDecoder decoder;
-    if (!decoder.Decode(bytes, static_cast<unsigned long>(size), decoded))
-        throw Exception(std::string("JPEG image is not valid: ") + decoder.Message());
+    // Taken only when the whole image was valid; the old one stays otherwise.
+    auto decoded = std::make_unique<TBitmap>();
+    {
+        JpegDecoder decoder;
+        if (!decoder.Decode(bytes, static_cast<unsigned long>(size), *decoded))
+            throw Exception(std::string("JPEG image is not valid: ") + decoder.Message());
+    }
     FData.assign(bytes, bytes + size);
-    FBitmap.Assign(decoded);
+    FBitmap = std::move(decoded);
     Changed();
 }
 
 std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
     auto copy = std::make_unique<TJPEGImage>();
     copy->FData = FData;
-    copy->FBitmap.Assign(FBitmap);
+    copy->FBitmap->Assign(*FBitmap);
     copy->SetTransparent(Transparent());
     return copy;
 }

@@ -278,6 +278,13 @@ void TPicture::Assign(const TPicture& source) {
         SetGraphic(source.Graphic());
 }
 
+void TPicture::Adopt(std::unique_ptr<TGraphic> graphic) {
+    if (graphic)
+        Hold(std::move(graphic));
+    else
+        SetGraphic(nullptr);
+}
+
 void TPicture::LoadFromFile(const std::string& path) {
     const std::string extension = FileExtension(path);
     std::unique_ptr<TGraphic> graphic = NewGraphicOfKind(extension);

@@ -112,6 +112,8 @@ public:
     // Holds a copy of the source (a new graphic of the same class); nullptr empties the picture.
     void SetGraphic(const TGraphic* source);
     void Assign(const TPicture& source);
+    // Holds this graphic itself, without a copy; nullptr empties the picture.
+    void Adopt(std::unique_ptr<TGraphic> graphic);
     int Width() const { return FGraphic ? FGraphic->Width() : 0; }
     int Height() const { return FGraphic ? FGraphic->Height() : 0; }
 

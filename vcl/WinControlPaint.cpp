@@ -1,5 +1,5 @@
 // The windowed control's paint pass: one back buffer, the background, the control itself, then its windowless
-// children in child order.
+// children in child order. A pass that draws the background alone needs no buffer.
 #include "Controls.h"
 
 #include "Guards.h"
@@ -13,6 +13,20 @@ namespace vcl {
 
 namespace {
 const TTraceUnit PaintTrace("paint");
+
+bool Intersect(const RECT& region, const TControl& child) {
+    return child.Left() < region.right && child.Left() + child.Width() > region.left && child.Top() < region.bottom &&
+           child.Top() + child.Height() > region.top;
+}
+} // namespace
+
+bool TWinControl::PaintsBackgroundAlone(const RECT& region) const {
+    if (PaintsItself())
+        return false;
+    for (TControl* child : FControls)
+        if (child->Visible() && dynamic_cast<TGraphicControl*>(child) && Intersect(region, *child))
+            return false;
+    return true;
 }
 
 void TWinControl::WMPaint(TMessage& message) {
@@ -22,6 +36,15 @@ void TWinControl::WMPaint(TMessage& message) {
         return TraceName(this) + " paints (" + IntToStr(region.left) + ", " + IntToStr(region.top) + ")-(" +
                IntToStr(region.right) + ", " + IntToStr(region.bottom) + ")";
     });
+    if (PaintsBackgroundAlone(region)) {
+        // One layer cannot flicker: straight onto the screen, without a buffer as large as a maximised window.
+        if (!(ControlStyle() & csOpaque)) {
+            TGdiObject<HBRUSH> background(CreateSolidBrush(ColorToRGB(Color())));
+            FillRect(screen.Get(), &region, background.Get());
+        }
+        message.Result = 0;
+        return;
+    }
     const int width = std::max<int>(region.right - region.left, 1);
     const int height = std::max<int>(region.bottom - region.top, 1);
     // One back buffer per paint pass, as large as the region to paint and copied to the screen once at the end. Its

@@ -190,6 +190,24 @@ TEST_F(SetupSupporterTest, TheHelpWindowShowsItselfOnceAboutATenthOfASecondAfter
     EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1)) << "the timer stopped after the help tick";
 }
 
+TEST_F(SetupSupporterTest, TheHelpWindowIsMadeHiddenAtTheNextIdleMomentSoThatTheTickOnlyShowsIt) {
+    RunFirstIdle();
+    THelpForm* help = Supporter->HelpForm();
+    EXPECT_FALSE(help->HandleAllocated()) << "not in the idle call that built the header label";
+    ASSERT_TRUE(harness::RunLoopUntil([help] { return help->HandleAllocated(); }));
+    EXPECT_TRUE(Supporter->ShowHelpPending()) << "made before the tick";
+    EXPECT_FALSE(IsWindowVisible(help->Handle()));
+    ASSERT_TRUE(help->HelpRich->HandleAllocated());
+    EXPECT_TRUE(help->StartButton->HandleAllocated());
+    EXPECT_TRUE(HelpShows(HelpDocument(THelpWording{"Korvel", "USB-QUVO-16", true, true, false})));
+    EXPECT_FALSE(HelpShows(HelpDocument(THelpWording{"Korvel", "USB-QUVO-16", true, false, false})))
+        << "a view that gives back any document would pass";
+
+    ASSERT_TRUE(WaitForHelpWindow());
+    EXPECT_TRUE(IsWindowVisible(help->HelpRich->Handle()));
+    EXPECT_TRUE(Reports.empty());
+}
+
 TEST_F(SetupSupporterTest, TheHelpWindowsClientAreaIsScaledForThisScreenAndTheViewAndButtonFollow) {
     RunFirstIdle();
     ASSERT_TRUE(WaitForHelpWindow());

@@ -47,6 +47,13 @@ void SupporterFixture::RunFirstIdle() {
     harness::RunLoopUntil([] { return !Application->OnIdle; });
 }
 
+bool SupporterFixture::HelpShows(const std::string& document) {
+    vcl::TRichEdit& view = *Supporter->HelpForm()->HelpRich;
+    const std::string shown = view.RichText();
+    view.LoadRichText(document);
+    return view.RichText() == shown;
+}
+
 bool SupporterFixture::WaitForHelpWindow() {
     return harness::RunLoopUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); });
 }

@@ -28,6 +28,9 @@ public:
     void RunFirstIdle();
     // Runs the loop until the help window has shown itself.
     bool WaitForHelpWindow();
+    // Whether the help window's view, which has its window, shows this document: what the view gives back equals
+    // what it gives back once the document has been loaded into it again.
+    bool HelpShows(const std::string& document);
 
     harness::Owned<vcl::TForm> Main;
     vcl::TMainMenu* Menu = nullptr;

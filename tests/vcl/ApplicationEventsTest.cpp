@@ -1,10 +1,12 @@
-// The application's idle handler and its error report as handlers use them.
+// The application's idle handler, its idle tasks and its error report as handlers use them.
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vcl;
@@ -56,6 +58,81 @@ TEST(ErrorReport, NamesTheSenderItIsGivenAndTheApplicationOtherwise) {
     EXPECT_EQ(reports[0].first, &reporter);
     EXPECT_EQ(reports[0].second, "from a component");
     EXPECT_EQ(reports[1].first, Application);
+}
+
+} // namespace
+
+namespace {
+
+// Runs the loop until the condition holds (or a bound is reached); a thread timer keeps a wrong wait from hanging.
+void RunLoopWhile(const std::function<bool()>& pending) {
+    UINT_PTR waker = SetTimer(nullptr, 0, 10, nullptr);
+    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+    for (int i = 0; i < 1000 && pending(); ++i)
+        Application->HandleMessage();
+    KillTimer(nullptr, waker);
+}
+
+TEST(IdleTasks, RunOnceInOrderBeforeTheIdleHandlerAndATaskQueuedMeanwhileWaitsForTheNextIdleMoment) {
+    std::vector<std::string> events;
+    Application->QueueIdleTask(nullptr, [&] {
+        events.push_back("first");
+        Application->QueueIdleTask(nullptr, [&] { events.push_back("queued by a task"); });
+    });
+    Application->QueueIdleTask(nullptr, [&] { events.push_back("second"); });
+    Application->OnIdle = [&](TObject*, bool&) {
+        events.push_back("idle");
+        if (events.size() > 4)
+            Application->OnIdle = nullptr;
+    };
+    RunLoopWhile([&] { return bool(Application->OnIdle); });
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(events, (std::vector<std::string>{"first", "second", "idle", "queued by a task", "idle"}));
+}
+
+TEST(IdleTasks, ATaskQueuedByTheIdleHandlerRunsOnceWhatTheHandlerMadePendingIsPainted) {
+    TForm form(nullptr);
+    form.SetBounds(50, 50, 300, 200);
+    form.Show();
+    bool queued = false;
+    bool ran = false;
+    bool paintedBefore = false;
+    Application->OnIdle = [&](TObject*, bool&) {
+        if (queued)
+            return;
+        queued = true;
+        // As a handler that builds something new on a window does: a paint is now pending.
+        InvalidateRect(form.Handle(), nullptr, TRUE);
+        Application->QueueIdleTask(nullptr, [&] {
+            ran = true;
+            paintedBefore = !GetUpdateRect(form.Handle(), nullptr, FALSE);
+        });
+    };
+    RunLoopWhile([&] { return !ran; });
+    Application->OnIdle = nullptr;
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(paintedBefore) << "the task ran before the paint that the handler made pending";
+}
+
+TEST(IdleTasks, CancellingDropsOnlyThatOwnersTasksAndAnErrorIsReportedWithTheOwnerAsSender) {
+    TComponent kept(nullptr);
+    TComponent dropped(nullptr);
+    std::vector<std::string> events;
+    std::vector<std::pair<TObject*, std::string>> reports;
+    Application->OnException = [&](TObject* sender, const std::exception& error) {
+        reports.emplace_back(sender, error.what());
+    };
+    Application->QueueIdleTask(&dropped, [&] { events.push_back("dropped"); });
+    Application->QueueIdleTask(&kept, [&] { throw Exception("task failed"); });
+    Application->QueueIdleTask(&kept, [&] { events.push_back("after the failed one"); });
+    Application->QueueIdleTask(&dropped, [&] { events.push_back("dropped too"); });
+    Application->CancelIdleTasks(&dropped);
+    RunLoopWhile([&] { return events.empty(); });
+    Application->OnException = nullptr;
+    EXPECT_EQ(events, std::vector<std::string>{"after the failed one"});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, &kept);
+    EXPECT_EQ(reports[0].second, "task failed");
 }
 
 } // namespace

@@ -112,6 +112,35 @@ TEST_F(ControlsTest, WindowlessChildrenPaintInChildOrderOverTheFormColour) {
     EXPECT_EQ(PixelAt(100, 100), RGB(255, 0, 0));
 }
 
+TEST_F(ControlsTest, ARegionWithOrWithoutWindowlessChildrenIsPaintedWhole) {
+    // Some regions hold only the background (painted straight onto the window), some meet a child by one pixel.
+    struct Case {
+        const char* name;
+        RECT region;
+    } cases[] = {
+        {"background alone, right of the children", {200, 0, 300, 200}},
+        {"background alone, above them", {0, 0, 300, 20}},
+        {"one pixel of the lower child", {0, 0, 21, 21}},
+        {"one pixel of the upper child", {169, 169, 300, 200}},
+        {"the whole client area", {0, 0, 300, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Something else on the screen first, so that what the pass leaves unpainted shows.
+        HDC dc = GetDC(form->Handle());
+        HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(dc, &c.region, green);
+        DeleteObject(green);
+        ReleaseDC(form->Handle(), dc);
+        InvalidateRect(form->Handle(), &c.region, FALSE);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
+        EXPECT_EQ(PixelAt(c.region.right - 1, c.region.top), RGB(255, 255, 255));
+        EXPECT_EQ(PixelAt(20, 20), RGB(255, 0, 0));
+        EXPECT_EQ(PixelAt(169, 169), RGB(0, 0, 255));
+        EXPECT_EQ(PixelAt(100, 100), RGB(0, 0, 255));
+    }
+}
+
 TEST_F(ControlsTest, PointerNotificationsGoToTheTopmostControlAndUpToTheForm) {
     harness::MovePointer(harness::ClientToScreenPoint(form->Handle(), 30, 30));
     harness::MovePointer(harness::ClientToScreenPoint(form->Handle(), 100, 100));

@@ -464,6 +464,23 @@ TEST(Picture, NotifiesOnEveryChangeOfContent) {
     EXPECT_EQ(picture.Height(), 0);
 }
 
+TEST(Picture, AdoptHoldsTheGraphicItselfAndReportsItsChanges) {
+    TPicture picture;
+    int changes = 0;
+    picture.OnChange = [&](TObject*) { ++changes; };
+    auto bitmap = std::make_unique<TBitmap>(3, 2);
+    TBitmap* held = bitmap.get();
+    picture.Adopt(std::move(bitmap));
+    EXPECT_EQ(picture.Graphic(), held);
+    EXPECT_EQ(changes, 1);
+    held->SetSize(5, 5);
+    EXPECT_EQ(changes, 2) << "changes of the held graphic are reported";
+    EXPECT_EQ(picture.Width(), 5);
+    picture.Adopt(nullptr);
+    EXPECT_EQ(picture.Graphic(), nullptr);
+    EXPECT_EQ(changes, 3);
+}
+
 TEST(Picture, SetGraphicHoldsACopyOfTheSameKind) {
     const Bytes jpegData = EncodeJpeg(true);
     TJPEGImage jpeg;
