@@ -2,9 +2,10 @@
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
+#include "harness/ApplicationLoop.h"
+
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,19 +61,6 @@ TEST(ErrorReport, NamesTheSenderItIsGivenAndTheApplicationOtherwise) {
     EXPECT_EQ(reports[1].first, Application);
 }
 
-} // namespace
-
-namespace {
-
-// Runs the loop until the condition holds (or a bound is reached); a thread timer keeps a wrong wait from hanging.
-void RunLoopWhile(const std::function<bool()>& pending) {
-    UINT_PTR waker = SetTimer(nullptr, 0, 10, nullptr);
-    PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
-    for (int i = 0; i < 1000 && pending(); ++i)
-        Application->HandleMessage();
-    KillTimer(nullptr, waker);
-}
-
 TEST(IdleTasks, RunOnceInOrderBeforeTheIdleHandlerAndATaskQueuedMeanwhileWaitsForTheNextIdleMoment) {
     std::vector<std::string> events;
     Application->QueueIdleTask(nullptr, [&] {
@@ -85,7 +73,7 @@ TEST(IdleTasks, RunOnceInOrderBeforeTheIdleHandlerAndATaskQueuedMeanwhileWaitsFo
         if (events.size() > 4)
             Application->OnIdle = nullptr;
     };
-    RunLoopWhile([&] { return bool(Application->OnIdle); });
+    harness::RunLoopUntil([&] { return !Application->OnIdle; });
     Application->OnIdle = nullptr;
     EXPECT_EQ(events, (std::vector<std::string>{"first", "second", "idle", "queued by a task", "idle"}));
 }
@@ -108,7 +96,7 @@ TEST(IdleTasks, ATaskQueuedByTheIdleHandlerRunsOnceWhatTheHandlerMadePendingIsPa
             paintedBefore = !GetUpdateRect(form.Handle(), nullptr, FALSE);
         });
     };
-    RunLoopWhile([&] { return !ran; });
+    harness::RunLoopUntil([&] { return ran; });
     Application->OnIdle = nullptr;
     ASSERT_TRUE(ran);
     EXPECT_TRUE(paintedBefore) << "the task ran before the paint that the handler made pending";
@@ -127,7 +115,7 @@ TEST(IdleTasks, CancellingDropsOnlyThatOwnersTasksAndAnErrorIsReportedWithTheOwn
     Application->QueueIdleTask(&kept, [&] { events.push_back("after the failed one"); });
     Application->QueueIdleTask(&dropped, [&] { events.push_back("dropped too"); });
     Application->CancelIdleTasks(&dropped);
-    RunLoopWhile([&] { return events.empty(); });
+    harness::RunLoopUntil([&] { return !events.empty(); });
     Application->OnException = nullptr;
     EXPECT_EQ(events, std::vector<std::string>{"after the failed one"});
     ASSERT_EQ(reports.size(), 1u);
