@@ -11,22 +11,31 @@ namespace kio {
 namespace {
 
 const char* const EndOfOptions = "--";
+const char* const DeviceValues = "-3 or a device index 0 to 7";
 
-bool IsOption(const std::string& word) {
+bool IsOptionWord(const std::string& word) {
     return word.size() > 2 && word.compare(0, 2, "--") == 0;
 }
 
-bool IsHelp(const std::string& word) {
-    return word == "--help" || word == "-h" || word == "/?";
-}
-
-int32_t DeviceOf(const std::string& text) {
-    if (text.empty())
-        throw UsageError("--device needs a value: -3 or a device index 0 to 7");
+std::optional<int32_t> DeviceOf(const std::string& text) {
     const std::optional<long long> device = ParseWholeNumber(text);
     if (!device || (*device != board::DesignatedDevice && (*device < 0 || *device >= board::ListedDevices)))
-        throw UsageError("--device takes -3 or a device index 0 to 7, not \"" + text + "\"");
+        return std::nullopt;
     return static_cast<int32_t>(*device);
+}
+
+// The global option a word names, and whether the word holds its value ("--device=3").
+const Option* GlobalOptionOf(const std::string& word, bool& valueInWord) {
+    for (const Option& option : GlobalOptionList()) {
+        valueInWord = !option.IsSwitch() && word.rfind(option.CommandLineName() + "=", 0) == 0;
+        if (word == option.CommandLineName() || valueInWord)
+            return &option;
+        for (const std::string& alias : option.Aliases) {
+            if (word == alias)
+                return &option;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -38,89 +47,62 @@ std::vector<std::string> ArgumentWords(int argc, wchar_t** argv) {
     return words;
 }
 
-CommandArguments::CommandArguments(std::vector<std::string> words, std::vector<std::string> afterEndOfOptions)
-    : FWords(std::move(words)), FAfterEndOfOptions(std::move(afterEndOfOptions)) {}
-
-bool CommandArguments::TakeFlag(const std::string& name) {
-    bool given = false;
-    for (auto word = FWords.begin(); word != FWords.end();) {
-        if (*word == name) {
-            given = true;
-            word = FWords.erase(word);
-        } else {
-            ++word;
-        }
-    }
-    return given;
-}
-
-std::optional<std::string> CommandArguments::TakeValue(const std::string& name) {
-    std::optional<std::string> value;
-    const std::string withEquals = name + "=";
-    for (auto word = FWords.begin(); word != FWords.end();) {
-        if (word->compare(0, withEquals.size(), withEquals) == 0) {
-            value = word->substr(withEquals.size());
-            word = FWords.erase(word);
-        } else if (*word == name) {
-            if (word + 1 == FWords.end())
-                throw UsageError(name + " needs a value");
-            value = *(word + 1);
-            word = FWords.erase(word, word + 2);
-        } else {
-            ++word;
-        }
-    }
-    return value;
-}
-
-std::vector<std::string> CommandArguments::Positionals() const {
-    for (const std::string& word : FWords) {
-        if (IsOption(word))
-            throw UsageError("unknown option " + word + "; kio --help shows the usage");
-    }
-    std::vector<std::string> positionals = FWords;
-    positionals.insert(positionals.end(), FAfterEndOfOptions.begin(), FAfterEndOfOptions.end());
-    return positionals;
-}
-
-void CommandArguments::RequireNone(const std::string& command) const {
-    const std::vector<std::string> left = Positionals();
-    if (!left.empty())
-        throw UsageError(command + " takes no arguments, not \"" + left.front() + "\"");
+const OptionList& GlobalOptionList() {
+    static const OptionList options = {
+        ValueOption("device", "N",
+                    "The board to use: -3 (the USB library designates it) or a device index 0 to 7. Without it kio "
+                    "uses -3 when the library designates a board, else the only supported board of a scan.",
+                    CheckedValue<int32_t>(DeviceOf, DeviceValues), DeviceValues),
+        SwitchOption("help", "This text.", {"-h", "/?"}),
+        SwitchOption("version", "The version."),
+    };
+    return options;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& words) {
     CommandLine line;
-    std::optional<std::string> device;
-    std::vector<std::string> commandWords;
-    std::vector<std::string> afterEndOfOptions;
+    // Values are parsed once the words are sorted: asking for help or the version is never an error.
+    std::vector<std::pair<const Option*, std::optional<std::string>>> given;
     bool endOfOptions = false;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
+        bool valueInWord = false;
+        const Option* global = endOfOptions ? nullptr : GlobalOptionOf(word, valueInWord);
         if (endOfOptions && line.Command.empty()) {
             line.Command = word;
         } else if (endOfOptions) {
-            afterEndOfOptions.push_back(word);
+            line.AfterEndOfOptions.push_back(word);
         } else if (word == EndOfOptions) {
             endOfOptions = true;
-        } else if (IsHelp(word)) {
-            line.Global.Help = true;
-        } else if (word == "--version") {
-            line.Global.Version = true;
-        } else if (word == "--device") {
-            device = i + 1 < words.size() ? words[++i] : std::string();
-        } else if (word.compare(0, 9, "--device=") == 0) {
-            device = word.substr(9);
-        } else if (line.Command.empty() && !IsOption(word)) {
+        } else if (global && global->IsSwitch()) {
+            given.emplace_back(global, std::nullopt);
+        } else if (global && valueInWord) {
+            given.emplace_back(global, word.substr(global->CommandLineName().size() + 1));
+        } else if (global) {
+            given.emplace_back(global, i + 1 < words.size() ? std::optional<std::string>(words[++i]) : std::nullopt);
+        } else if (line.Command.empty() && !IsOptionWord(word)) {
             line.Command = word;
         } else {
-            commandWords.push_back(word);
+            line.CommandWords.push_back(word);
         }
     }
-    // Asking for help or the version is never an error.
-    if (device && !line.Global.Help && !line.Global.Version)
-        line.Global.Device = DeviceOf(*device);
-    line.Arguments = CommandArguments(std::move(commandWords), std::move(afterEndOfOptions));
+    OptionValues values;
+    for (const auto& [option, text] : given) {
+        if (option->IsSwitch())
+            values.SwitchOn(*option);
+    }
+    line.Global.Help = values.Switched("help");
+    line.Global.Version = values.Switched("version");
+    if (line.Global.Help || line.Global.Version)
+        return line;
+    for (const auto& [option, text] : given) {
+        if (option->IsSwitch())
+            continue;
+        if (!text || text->empty())
+            throw UsageError(option->CommandLineName() + " needs a value: " + option->Expected);
+        values.Take(*option, *text, option->CommandLineName());
+    }
+    line.Global.Device = values.Find<int32_t>("device");
     return line;
 }
 

@@ -1,6 +1,8 @@
 // kio's command line: the words as the user typed them, the options every command shares, and the rest for the
-// command to take apart.
+// command's own declarations to take apart (Options.h).
 #pragma once
+
+#include "Options.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +15,9 @@ namespace kio {
 // (GetCommandLineW) by the usual rules and hands the words to wmain; converting them keeps every letter.
 std::vector<std::string> ArgumentWords(int argc, wchar_t** argv);
 
-// The options that may stand before or after the command.
+// The options that may stand before or after the command, in the order --help lists them.
+const OptionList& GlobalOptionList();
+
 struct GlobalOptions {
     // --device N: -3 (the library designates the board) or an index 0 to 7.
     std::optional<int32_t> Device;
@@ -22,36 +26,16 @@ struct GlobalOptions {
     bool Version = false;
 };
 
-// The words after the command name that are not global options. Options begin with "--"; every other word (also
-// "-5s") is a positional word, and so is every word after "--".
-class CommandArguments {
-public:
-    CommandArguments() = default;
-    CommandArguments(std::vector<std::string> words, std::vector<std::string> afterEndOfOptions);
-
-    // Takes the flag ("--json") wherever it stands; whether it was given.
-    bool TakeFlag(const std::string& name);
-    // Takes the option and its value ("--interval 10ms" or "--interval=10ms"); a later one wins. A missing value is a
-    // usage error.
-    std::optional<std::string> TakeValue(const std::string& name);
-    // The positional words, once every known option was taken; an option left over is unknown: a usage error.
-    std::vector<std::string> Positionals() const;
-    // No words at all are left for the command: anything else is a usage error naming the command.
-    void RequireNone(const std::string& command) const;
-
-private:
-    std::vector<std::string> FWords;
-    std::vector<std::string> FAfterEndOfOptions;
-};
-
 struct CommandLine {
     GlobalOptions Global;
     // Empty when no command was given.
     std::string Command;
-    CommandArguments Arguments;
+    // The words after the command name that are not global options, and those after "--".
+    std::vector<std::string> CommandWords;
+    std::vector<std::string> AfterEndOfOptions;
 };
 
-// Usage errors (a bad --device) raise CommandError.
+// Usage errors (a bad --device) raise CommandError; asking for help or the version never does.
 CommandLine ParseCommandLine(const std::vector<std::string>& words);
 
 } // namespace kio

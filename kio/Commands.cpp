@@ -1,55 +1,60 @@
 #include "Commands.h"
 
+#include "serve/ServeOptions.h"
+
 namespace kio {
 
+namespace {
+
+std::any PrepareServe(const OptionValues& options, const std::vector<std::string>&, const board::SignalNameList&) {
+    return serve::ServeOptionsOf(options);
+}
+
+} // namespace
+
 const std::vector<Command>& Commands() {
-    // Descriptions keep within 80 columns, the narrowest console, once indented.
     static const std::vector<Command> commands = {
-        {"list", "list",
-         "The devices the USB library reports at indices 0 to 7, a line each:\n"
-         "index, product identifier, name and \"supported\" or \"not supported\",\n"
-         "separated by tabs; \"no device\" when there is none.",
+        {"list",
+         {},
+         "",
+         nullptr,
+         NeedsUsbLibrary,
+         "The devices the USB library reports at indices 0 to 7, a line each: index, product identifier, name and "
+         "\"supported\" or \"not supported\", separated by tabs; \"no device\" when there is none.",
          &RunList},
-        {"get", "get [--json]",
-         "The state of all 32 signals, a line each: out0 to out15, then in0 to\n"
-         "in15, a tab, the state, a tab, the name. Outputs are on (energized) or\n"
-         "off, inputs high or low. --json prints one JSON object instead.",
+        {"get", GetOptions(), "", nullptr, NeedsSignalNames | NeedsDevice,
+         "The state of all 32 signals, a line each: out0 to out15, then in0 to in15, a tab, the state, a tab, the "
+         "name. Outputs are on (energized) or off, inputs high or low.",
          &RunGet},
-        {"set", "set [--no-verify] OUT=STATE...",
-         "Switches outputs in the order given: OUT is an output number 0 to 15 or\n"
-         "an output's name (any case), STATE is on, off, 1 or 0. One read-back\n"
-         "then checks every output asked for (exit code 6 if one did not\n"
-         "follow); --no-verify skips it.",
+        {"set", SetOptions(), "OUT=STATE...", &PrepareSet, NeedsSignalNames | NeedsDevice,
+         "Switches outputs in the order given: OUT is an output number 0 to 15, out0 to out15 or an output's name "
+         "(any case), STATE is on, off, 1 or 0; pairs are separated by spaces. One read-back then checks every "
+         "output asked for (exit code 6 if one did not follow).",
          &RunSet},
-        {"pulse", "pulse OUT DURATION",
-         "Switches the output on, waits, and switches it off. DURATION is 1ms to\n"
-         "24h with ms or s (250ms, 1.5s). Ctrl+C or closing the console switches\n"
-         "the output off first (exit code 130).",
+        {"pulse",
+         {},
+         "OUT DURATION",
+         &PreparePulse,
+         NeedsSignalNames | NeedsDevice,
+         "Switches the output on, waits, and switches it off. DURATION is 1ms to 24h. Ctrl+C or closing the console "
+         "switches the output off first (exit code 130).",
          &RunPulse},
-        {"watch", "watch [--interval T] [--count N] [--duration T] [--csv]",
-         "Reads the board every T (default 100ms, 10ms to 10s) and prints a line\n"
-         "for each signal whose state changed, with the local time. Ends after N\n"
-         "changes, after the duration (1ms to 24h) or on Ctrl+C. --csv prints\n"
-         "time,signal,name,state: a row for every signal at the start, then one\n"
-         "for each change.",
+        {"watch", WatchOptions(), "", nullptr, NeedsSignalNames | NeedsDevice,
+         "Reads the board every T and prints a line for each signal whose state changed, with the local time. Ends "
+         "after N changes, after the duration or on Ctrl+C.",
          &RunWatch},
-        {"names", "names",
-         "The 32 signal names, a line each: out0 to out15, then in0 to in15, a\n"
-         "tab, the name. They come from IoBench.INI beside kio, else from the\n"
-         "registry; this needs no USB library.",
+        {"names",
+         {},
+         "",
+         nullptr,
+         NeedsSignalNames,
+         "The 32 signal names, a line each: out0 to out15, then in0 to in15, a tab, the name. They come from "
+         "IoBench.INI beside kio, else from the registry; this needs no USB library.",
          &RunNames},
-        {"serve",
-         "serve [--listen ADDR:PORT] [--read-only] [--allow ADDR[,ADDR...]]\n"
-         "            [--max-clients N] [--watchdog T] [--quiet]",
-         "A Modbus TCP server: coils 0-15 are the outputs (1 = on), discrete\n"
-         "inputs 0-15 the inputs (1 = high), input registers 0 and 1 the raw\n"
-         "read-back, holding register 0 the outputs' on-mask. Every request\n"
-         "reads the board afresh. It listens on 127.0.0.1:502 unless --listen\n"
-         "says otherwise; --allow lets in only those client addresses,\n"
-         "--max-clients (default 16) limits the connections, --read-only refuses\n"
-         "every write, --watchdog (100ms to 24h) switches every output off once\n"
-         "no request came for T. It logs to standard output (--quiet: errors\n"
-         "only) and ends on Ctrl+C, leaving the outputs as they are.",
+        {"serve", serve::ServeOptionDeclarations(), "", &PrepareServe, NeedsDevice,
+         "A Modbus TCP server: coils 0-15 are the outputs (1 = on), discrete inputs 0-15 the inputs (1 = high), "
+         "input registers 0 and 1 the raw read-back, holding register 0 the outputs' on-mask. Every request reads "
+         "the board afresh. It logs to standard output and ends on Ctrl+C, leaving the outputs as they are.",
          &RunServe},
     };
     return commands;

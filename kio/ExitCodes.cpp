@@ -5,16 +5,16 @@ namespace kio {
 const std::vector<ExitCodeMeaning>& ExitCodeMeanings() {
     static const std::vector<ExitCodeMeaning> meanings = {
         {ExitDone, "done"},
-        {ExitUsage, "usage error: unknown command or option, bad OUT=STATE, name not\n"
-                    "found or ambiguous, bad duration or number"},
+        {ExitUsage, "usage error: unknown command or option, bad OUT=STATE, name not found or ambiguous, bad "
+                    "duration or number, options that exclude each other"},
         {ExitLibraryNotInstalled, "the USB library TRELUSB.dll is not installed"},
         {ExitLibraryOtherBitness, "the USB library is of the other bitness (use the other kio)"},
         {ExitLibraryEntryMissing, "the USB library lacks a function kio needs"},
         {ExitLibraryNotLoadable, "the USB library cannot be loaded"},
         {ExitBoardFailed, "the board did not do what was asked (verification failed, read failed)"},
         {ExitNoBoard, "no supported board, or several to choose from with --device"},
-        {ExitPortInUse, "kio serve cannot listen: the port is in use, or the address is not\n"
-                        "this machine's"},
+        {ExitPortInUse, "kio serve cannot listen: the port is in use, or the address is not this machine's"},
+        {ExitWatchTimedOut, "kio watch --count N ended by its --duration before N changes"},
         {ExitInterrupted, "a pulse was interrupted (the output was switched off)"},
     };
     return meanings;

@@ -17,12 +17,14 @@ enum ExitCode : int {
     ExitNoBoard = 7,
     // kio serve cannot listen: the port is in use, or the address is not this machine's.
     ExitPortInUse = 8,
+    // kio watch --count N --duration T: the duration ran out before N changes came.
+    ExitWatchTimedOut = 9,
     ExitInterrupted = 130,
 };
 
 struct ExitCodeMeaning {
     int Code;
-    // Lines separated by "\n".
+    // Wrapped to the console by --help.
     const char* Meaning;
 };
 

@@ -47,16 +47,22 @@ std::string JsonObject(int32_t device, const board::SignalStates& states, const 
 
 } // namespace
 
+const OptionList& GetOptions() {
+    static const OptionList options = {
+        SwitchOption("json", "Prints one JSON object instead: the device, the raw read-back, and each output's "
+                             "and input's number, name and state."),
+    };
+    return options;
+}
+
 int RunGet(Invocation& invocation) {
-    const bool json = invocation.Arguments.TakeFlag("--json");
-    invocation.Arguments.RequireNone("get");
-    const board::SignalNameList names = LoadBenchNames();
-    BindUsbLibrary();
-    const int32_t device = SettleDevice(invocation.Global);
+    const int32_t device = invocation.Device;
     const board::SignalRead read = board::ReadAllSignals(device);
     if (!read.States)
         throw CommandError(ExitBoardFailed, ReadFailure(device, read.Result));
-    StandardOutput().Write(json ? JsonObject(device, *read.States, names) : StateLines(*read.States, names));
+    const board::SignalNameList& names = invocation.Names;
+    StandardOutput().Write(invocation.Options.Switched("json") ? JsonObject(device, *read.States, names)
+                                                               : StateLines(*read.States, names));
     return ExitDone;
 }
 

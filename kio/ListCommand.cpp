@@ -1,5 +1,4 @@
 // kio list: what the USB library reports at the device indices 0 to 7.
-#include "BoardSession.h"
 #include "Commands.h"
 #include "Console.h"
 #include "TabFields.h"
@@ -24,9 +23,7 @@ std::string DeviceListLine(const board::DeviceInfo& device) {
 
 } // namespace
 
-int RunList(Invocation& invocation) {
-    invocation.Arguments.RequireNone("list");
-    BindUsbLibrary();
+int RunList(Invocation&) {
     std::string lines;
     for (const board::DeviceInfo& device : board::ScanDevices()) {
         if (device.Present)

@@ -9,8 +9,7 @@
 namespace kio {
 
 int RunNames(Invocation& invocation) {
-    invocation.Arguments.RequireNone("names");
-    const board::SignalNameList names = LoadBenchNames();
+    const board::SignalNameList& names = invocation.Names;
     std::string lines;
     for (const board::SignalId& signal : board::AllSignals())
         lines += TabLine({board::SignalIdText(signal), NameOf(names, signal)}) + OutputStream::LineEnd;

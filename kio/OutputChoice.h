@@ -7,9 +7,11 @@
 
 namespace kio {
 
-// A word of digits alone is always a number. Any other word is an output's name, matched without regard to case
+// A word of digits alone is always a number, and "out" and a number 0 to 15 (any case: "out3", "OUT3"), as get and
+// names print it, always that output. Any other word is an output's name, matched without regard to case
 // (of any letter, not only ASCII) against the names of the 16 outputs; an empty name never matches. A number out of
-// range, a name no output has and a name several outputs share are usage errors (CommandError).
+// range, a name no output has (an input's "in3" is told to be an input) and a name several outputs share are usage
+// errors (CommandError).
 int OutputNamedBy(const std::string& word, const board::SignalNameList& names);
 
 } // namespace kio

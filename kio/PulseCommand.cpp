@@ -1,6 +1,4 @@
 // kio pulse: an output on for a while, then off again; off also when the wait is interrupted.
-#include "BenchNames.h"
-#include "BoardSession.h"
 #include "CommandError.h"
 #include "Commands.h"
 #include "Console.h"
@@ -20,17 +18,24 @@ namespace {
 constexpr int64_t ShortestPulse = 1;
 constexpr int64_t LongestPulse = 24LL * 60 * 60 * 1000;
 
+struct Pulse {
+    int Output = 0;
+    int64_t Milliseconds = 0;
+};
+
 } // namespace
 
-int RunPulse(Invocation& invocation) {
-    const std::vector<std::string> words = invocation.Arguments.Positionals();
-    if (words.size() != 2)
+std::any PreparePulse(const OptionValues&, const std::vector<std::string>& operands,
+                      const board::SignalNameList& names) {
+    if (operands.size() != 2)
         throw UsageError("pulse takes an output and a duration, such as pulse 3 250ms");
-    const board::SignalNameList names = LoadBenchNames();
-    const int output = OutputNamedBy(words[0], names);
-    const int64_t duration = DurationArgument(words[1], "the pulse", ShortestPulse, LongestPulse, "1ms to 24h");
-    BindUsbLibrary();
-    const int32_t device = SettleDevice(invocation.Global);
+    return Pulse{OutputNamedBy(operands[0], names),
+                 DurationArgument(operands[1], "the pulse", ShortestPulse, LongestPulse, "1ms to 24h")};
+}
+
+int RunPulse(Invocation& invocation) {
+    const auto [output, duration] = std::any_cast<Pulse>(invocation.Prepared);
+    const int32_t device = invocation.Device;
 
     Ticker ticker;
     // From here on an interruption ends the wait, and the output is switched off before kio ends.

@@ -1,5 +1,4 @@
 // kio set: switches outputs, then checks with one read-back that each did as asked.
-#include "BenchNames.h"
 #include "BoardSession.h"
 #include "CommandError.h"
 #include "Commands.h"
@@ -22,15 +21,34 @@ struct Switching {
     bool On;
 };
 
+// "3=on,4=on": several OUT=STATE in one word, each piece of it one.
+bool IsCommaSeparatedPairs(const std::string& request) {
+    size_t start = 0;
+    bool pieces = false;
+    for (size_t comma; (comma = request.find(',', start)) != std::string::npos; start = comma + 1) {
+        if (request.find('=', start) >= comma)
+            return false;
+        pieces = true;
+    }
+    return pieces && request.find('=', start) != std::string::npos;
+}
+
 // OUT=STATE; split at the last "=", so that a name may hold one.
 Switching SwitchingOf(const std::string& request, const board::SignalNameList& names) {
     const size_t equals = request.rfind('=');
     if (equals == std::string::npos)
         throw UsageError("\"" + request + "\" is no OUT=STATE, such as 3=on or Pump=off");
     const std::optional<bool> on = ParseSwitchState(request.substr(equals + 1));
-    if (!on)
-        throw UsageError("\"" + request + "\": the state must be on, off, 1 or 0");
-    return Switching{OutputNamedBy(request.substr(0, equals), names), *on};
+    try {
+        if (!on)
+            throw UsageError("\"" + request + "\": the state must be on, off, 1 or 0");
+        return Switching{OutputNamedBy(request.substr(0, equals), names), *on};
+    } catch (const CommandError&) {
+        // Only when no output is meant by it as written: a name may hold commas and equals signs.
+        if (IsCommaSeparatedPairs(request))
+            throw UsageError("\"" + request + "\": OUT=STATE pairs are separated by spaces, not commas");
+        throw;
+    }
 }
 
 const char* SwitchWord(bool on) {
@@ -65,19 +83,27 @@ void Verify(const std::map<int, bool>& asked, const board::SignalStates& states)
 
 } // namespace
 
-int RunSet(Invocation& invocation) {
-    const bool verify = !invocation.Arguments.TakeFlag("--no-verify");
-    const std::vector<std::string> requests = invocation.Arguments.Positionals();
-    if (requests.empty())
-        throw UsageError("set needs at least one OUT=STATE, such as 3=on or Pump=off");
-    const board::SignalNameList names = LoadBenchNames();
-    // Every OUT=STATE is checked before anything is written.
-    std::vector<Switching> switchings;
-    for (const std::string& request : requests)
-        switchings.push_back(SwitchingOf(request, names));
+const OptionList& SetOptions() {
+    static const OptionList options = {
+        SwitchOption("no-verify", "Skips the read-back."),
+    };
+    return options;
+}
 
-    BindUsbLibrary();
-    const int32_t device = SettleDevice(invocation.Global);
+// Every OUT=STATE is checked before anything is written.
+std::any PrepareSet(const OptionValues&, const std::vector<std::string>& operands, const board::SignalNameList& names) {
+    if (operands.empty())
+        throw UsageError("set needs at least one OUT=STATE, such as 3=on or Pump=off");
+    std::vector<Switching> switchings;
+    for (const std::string& request : operands)
+        switchings.push_back(SwitchingOf(request, names));
+    return switchings;
+}
+
+int RunSet(Invocation& invocation) {
+    const bool verify = !invocation.Options.Switched("no-verify");
+    const auto& switchings = std::any_cast<const std::vector<Switching>&>(invocation.Prepared);
+    const int32_t device = invocation.Device;
     std::map<int, bool> asked;
     std::vector<std::string> failedWrites;
     for (const Switching& switching : switchings) {

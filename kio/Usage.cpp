@@ -3,32 +3,94 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ExitCodes.h"
+#include "ValueParsing.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace kio {
 
 namespace {
 
-const char* const Indent = "      ";
+// The narrowest console.
+constexpr size_t Width = 80;
+constexpr size_t DescriptionIndent = 6;
+// Option labels longer than this stand on a line of their own, their help below.
+constexpr size_t LongestLabel = 22;
 
-const char* const GlobalOptionsText = "Global options (before or after the command):\n"
-                                      "  --device N      The board to use: -3 (the USB library designates it) or a\n"
-                                      "                  device index 0 to 7. Without it kio uses -3 when the\n"
-                                      "                  library designates a board, else the only supported board\n"
-                                      "                  of a scan.\n"
-                                      "  --help, -h, /?  This text.\n"
-                                      "  --version       The version.\n";
-
-// The text with every "\n" made a CR LF line end and each line after the first indented.
-std::string Lines(const std::string& text, const std::string& indent) {
+// The text's words wrapped to the width: the first line after `first`, the others after `rest`; "\n" in the text
+// starts a new line. Lines end in CR LF.
+std::string Wrapped(const std::string& text, const std::string& first, const std::string& rest) {
     std::string lines;
-    for (char c : text) {
-        if (c == '\n')
-            lines += OutputStream::LineEnd + indent;
+    std::string line = first;
+    bool lineHasWords = false;
+    const auto endLine = [&] {
+        lines += line + OutputStream::LineEnd;
+        line = rest;
+        lineHasWords = false;
+    };
+    size_t at = 0;
+    while (at <= text.size()) {
+        const size_t end = text.find_first_of(" \n", at);
+        const std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!word.empty()) {
+            if (lineHasWords && line.size() + 1 + word.size() > Width)
+                endLine();
+            line += (lineHasWords ? " " : "") + word;
+            lineHasWords = true;
+        }
+        if (end == std::string::npos)
+            break;
+        if (text[end] == '\n')
+            endLine();
+        at = end + 1;
+    }
+    if (lineHasWords || lines.empty())
+        lines += line + OutputStream::LineEnd;
+    return lines;
+}
+
+// Each option's label and help in two columns, the labels after `indent`.
+std::string OptionLines(const OptionList& options, size_t indent) {
+    size_t labelWidth = 0;
+    for (const Option& option : options) {
+        if (option.Label().size() <= LongestLabel)
+            labelWidth = std::max(labelWidth, option.Label().size());
+    }
+    const std::string column(indent + labelWidth + 2, ' ');
+    std::string lines;
+    for (const Option& option : options) {
+        const std::string label = std::string(indent, ' ') + option.Label();
+        if (label.size() + 2 > column.size())
+            lines += label + OutputStream::LineEnd + Wrapped(option.Help, column, column);
         else
-            lines += c;
+            lines += Wrapped(option.Help, label + std::string(column.size() - label.size(), ' '), column);
+    }
+    return lines;
+}
+
+// "  kio watch [--interval T] [--count N] [--duration T] [--csv]", continued under its first option.
+std::string SynopsisLines(const Command& command) {
+    const std::string start = std::string("  kio ") + command.Name;
+    std::string items;
+    for (const Option& option : command.Options) {
+        // An item's own blanks must not break it: they are joined by a character no item holds, then restored.
+        std::string item = option.SynopsisItem();
+        std::replace(item.begin(), item.end(), ' ', '\x01');
+        items += item + " ";
+    }
+    items += command.OperandsSynopsis;
+    std::string lines = Wrapped(items, items.empty() ? start : start + " ", std::string(start.size() + 1, ' '));
+    std::replace(lines.begin(), lines.end(), '\x01', ' ');
+    return lines;
+}
+
+std::string ExitCodeLines() {
+    std::string lines;
+    for (const ExitCodeMeaning& exit : ExitCodeMeanings()) {
+        char code[16];
+        std::snprintf(code, sizeof code, "  %-5d", exit.Code);
+        lines += Wrapped(exit.Meaning, code, std::string(std::string(code).size(), ' '));
     }
     return lines;
 }
@@ -37,18 +99,20 @@ std::string Lines(const std::string& text, const std::string& indent) {
 
 std::string UsageText() {
     const std::string end = OutputStream::LineEnd;
+    const std::string indent(DescriptionIndent, ' ');
     std::string text = VersionText() + ": the Korvel USB I/O board from the command line." + end + end +
                        "Usage: kio [--device N] COMMAND [OPTIONS]" + end + end + "Commands:" + end;
     for (const Command& command : Commands()) {
-        text += "  kio " + Lines(command.Synopsis, "") + end;
-        text += Indent + Lines(command.Description, Indent) + end;
+        text += SynopsisLines(command);
+        text += Wrapped(command.Description, indent, indent);
+        text += OptionLines(command.Options, DescriptionIndent);
     }
-    text += end + Lines(GlobalOptionsText, "") + end + "Exit codes:" + end;
-    for (const ExitCodeMeaning& exit : ExitCodeMeanings()) {
-        char code[16];
-        std::snprintf(code, sizeof code, "  %-5d", exit.Code);
-        text += code + Lines(exit.Meaning, std::string(std::strlen(code), ' ')) + end;
-    }
+    text += end + "Global options (before or after the command):" + end + OptionLines(GlobalOptionList(), 2);
+    text += end + Wrapped(std::string("Durations (T, DURATION) are ") + DurationForm +
+                              "; several parts go from the largest unit down, each unit once, decimals only in the "
+                              "last: 1h30m, 2m500ms.",
+                          "", "");
+    text += end + "Exit codes:" + end + ExitCodeLines();
     return text;
 }
 

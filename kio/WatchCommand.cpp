@@ -1,6 +1,5 @@
 // kio watch: the board read with a steady rhythm, and each change of a signal's state printed as it is seen.
 #include "BenchNames.h"
-#include "BoardSession.h"
 #include "CommandError.h"
 #include "Commands.h"
 #include "Console.h"
@@ -27,8 +26,9 @@ constexpr int64_t DefaultInterval = 100;
 constexpr int64_t ShortestInterval = 10;
 constexpr int64_t LongestInterval = 10000;
 constexpr int64_t LongestWatch = 24LL * 60 * 60 * 1000;
+constexpr long long MostChanges = 999999999;
 
-struct WatchOptions {
+struct WatchSettings {
     int64_t Interval = DefaultInterval;
     // Ends after this many changes, or after this many milliseconds; without either only an interruption ends it.
     std::optional<long long> Count;
@@ -36,19 +36,12 @@ struct WatchOptions {
     bool Csv = false;
 };
 
-WatchOptions WatchOptionsOf(CommandArguments& arguments) {
-    WatchOptions options;
-    options.Csv = arguments.TakeFlag("--csv");
-    if (const std::optional<std::string> interval = arguments.TakeValue("--interval"))
-        options.Interval = DurationArgument(*interval, "--interval", ShortestInterval, LongestInterval, "10ms to 10s");
-    if (const std::optional<std::string> duration = arguments.TakeValue("--duration"))
-        options.Duration = DurationArgument(*duration, "--duration", 1, LongestWatch, "1ms to 24h");
-    if (const std::optional<std::string> count = arguments.TakeValue("--count")) {
-        options.Count = ParseWholeNumber(*count);
-        if (!options.Count || *options.Count < 1)
-            throw UsageError("--count takes a number of changes from 1 to 999999999, not \"" + *count + "\"");
-    }
-    arguments.RequireNone("watch");
+WatchSettings WatchSettingsOf(const OptionValues& values) {
+    WatchSettings options;
+    options.Interval = values.Find<int64_t>("interval").value_or(DefaultInterval);
+    options.Count = values.Find<long long>("count");
+    options.Duration = values.Find<int64_t>("duration");
+    options.Csv = values.Switched("csv");
     return options;
 }
 
@@ -101,11 +94,25 @@ private:
 
 } // namespace
 
+const OptionList& WatchOptions() {
+    static const OptionList options = {
+        ValueOption("interval", "T", "Reads every T, 10ms to 10s (default 100ms).",
+                    DurationValue(ShortestInterval, LongestInterval, "10ms to 10s")),
+        ValueOption("count", "N", "Ends after N changes.",
+                    WholeNumberValue(1, MostChanges, "a number of changes from 1 to " + std::to_string(MostChanges))),
+        ValueOption("duration", "T",
+                    "Ends after T, 1ms to 24h; with --count, ending so before N changes is exit code 9.",
+                    DurationValue(1, LongestWatch, "1ms to 24h")),
+        SwitchOption("csv", "Prints time,signal,name,state: a row for every signal at the start, then one for each "
+                            "change."),
+    };
+    return options;
+}
+
 int RunWatch(Invocation& invocation) {
-    const WatchOptions options = WatchOptionsOf(invocation.Arguments);
-    const board::SignalNameList names = LoadBenchNames();
-    BindUsbLibrary();
-    const int32_t device = SettleDevice(invocation.Global);
+    const WatchSettings options = WatchSettingsOf(invocation.Options);
+    const board::SignalNameList& names = invocation.Names;
+    const int32_t device = invocation.Device;
 
     const WatchReport report(options.Csv, names);
     Ticker reads;
@@ -162,7 +169,11 @@ int RunWatch(Invocation& invocation) {
         if (options.Count && changes >= *options.Count)
             break;
         const HANDLE wakes[] = {interrupts.Event(), end.Handle(), reads.Handle()};
-        if (WaitForMultipleObjects(3, wakes, FALSE, INFINITE) != WAIT_OBJECT_0 + 2)
+        const DWORD woken = WaitForMultipleObjects(3, wakes, FALSE, INFINITE);
+        // A script that waits for N changes must be able to tell that they did not come in time.
+        if (woken == WAIT_OBJECT_0 + 1 && options.Count)
+            return ExitWatchTimedOut;
+        if (woken != WAIT_OBJECT_0 + 2)
             break;
     }
     return ExitDone;

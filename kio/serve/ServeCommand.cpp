@@ -146,9 +146,8 @@ std::string StartLine(const ServeOptions& options, const Ipv4Endpoint& bound, in
 } // namespace
 
 int RunServe(Invocation& invocation) {
-    const ServeOptions options = ServeOptionsOf(invocation.Arguments);
-    BindUsbLibrary();
-    const int32_t device = SettleDevice(invocation.Global);
+    const auto& options = std::any_cast<const ServeOptions&>(invocation.Prepared);
+    const int32_t device = invocation.Device;
     const WinsockSession winsock;
     const Listener listener(options.Listen);
     if (!IsLoopback(options.Listen.Address))

@@ -1,7 +1,6 @@
 #include "ServeOptions.h"
 
 #include "kio/CommandError.h"
-#include "kio/ValueParsing.h"
 
 namespace kio::serve {
 
@@ -10,15 +9,7 @@ namespace {
 constexpr int64_t ShortestWatchdog = 100;
 constexpr int64_t LongestWatchdog = 24LL * 60 * 60 * 1000;
 
-Ipv4Endpoint ListenOf(const std::string& text) {
-    const std::optional<Ipv4Endpoint> endpoint = ParseIpv4Endpoint(text);
-    if (!endpoint)
-        throw UsageError("--listen takes an IPv4 address and a port, such as 127.0.0.1:502 or 0.0.0.0:502, not \"" +
-                         text + "\"");
-    return *endpoint;
-}
-
-std::vector<Ipv4Address> AllowedOf(const std::string& text) {
+std::optional<std::vector<Ipv4Address>> AllowedOf(const std::string& text) {
     std::vector<Ipv4Address> allowed;
     size_t start = 0;
     for (;;) {
@@ -26,9 +17,7 @@ std::vector<Ipv4Address> AllowedOf(const std::string& text) {
         const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const std::optional<Ipv4Address> address = ParseIpv4Address(item);
         if (!address)
-            throw UsageError("--allow takes IPv4 addresses separated by commas, such as 192.168.1.20,192.168.1.21, "
-                             "not \"" +
-                             text + "\"");
+            return std::nullopt;
         allowed.push_back(*address);
         if (comma == std::string::npos)
             return allowed;
@@ -36,30 +25,39 @@ std::vector<Ipv4Address> AllowedOf(const std::string& text) {
     }
 }
 
-int MaxClientsOf(const std::string& text) {
-    const std::optional<long long> count = ParseWholeNumber(text);
-    if (!count || *count < 1 || *count > MostClients)
-        throw UsageError("--max-clients takes a number from 1 to " + std::to_string(MostClients) + ", not \"" + text +
-                         "\"");
-    return static_cast<int>(*count);
-}
-
 } // namespace
 
-ServeOptions ServeOptionsOf(CommandArguments& arguments) {
+const OptionList& ServeOptionDeclarations() {
+    static const OptionList options = {
+        ValueOption("listen", "ADDR:PORT",
+                    "The IPv4 address of this machine and the port to listen on (default 127.0.0.1:502; 0.0.0.0 for "
+                    "every address, port 0 for a free one).",
+                    CheckedValue<Ipv4Endpoint>(ParseIpv4Endpoint,
+                                               "an IPv4 address and a port, such as 127.0.0.1:502 or 0.0.0.0:502")),
+        SwitchOption("read-only", "Refuses every write (exception 01), so nothing is switched; not with --watchdog."),
+        ValueOption("allow", "ADDR[,ADDR...]", "Lets in only these client addresses.",
+                    CheckedValue<std::vector<Ipv4Address>>(
+                        AllowedOf, "IPv4 addresses separated by commas, such as 192.168.1.20,192.168.1.21")),
+        ValueOption("max-clients", "N", "At most N connections at a time, 1 to 1000 (default 16).",
+                    WholeNumberValue(1, MostClients, "a number from 1 to " + std::to_string(MostClients))),
+        ValueOption("watchdog", "T", "Switches every output off once no request came for T, 100ms to 24h.",
+                    DurationValue(ShortestWatchdog, LongestWatchdog, "100ms to 24h")),
+        SwitchOption("quiet", "Logs errors only."),
+    };
+    return options;
+}
+
+ServeOptions ServeOptionsOf(const OptionValues& values) {
     ServeOptions options;
-    options.ReadOnly = arguments.TakeFlag("--read-only");
-    options.Quiet = arguments.TakeFlag("--quiet");
-    if (const std::optional<std::string> listen = arguments.TakeValue("--listen"))
-        options.Listen = ListenOf(*listen);
-    if (const std::optional<std::string> allow = arguments.TakeValue("--allow"))
-        options.Allowed = AllowedOf(*allow);
-    if (const std::optional<std::string> maxClients = arguments.TakeValue("--max-clients"))
-        options.MaxClients = MaxClientsOf(*maxClients);
-    if (const std::optional<std::string> watchdog = arguments.TakeValue("--watchdog"))
-        options.WatchdogMilliseconds =
-            DurationArgument(*watchdog, "--watchdog", ShortestWatchdog, LongestWatchdog, "100ms to 24h");
-    arguments.RequireNone("serve");
+    options.Listen = values.Find<Ipv4Endpoint>("listen").value_or(DefaultListen);
+    options.ReadOnly = values.Switched("read-only");
+    options.Allowed = values.Find<std::vector<Ipv4Address>>("allow").value_or(std::vector<Ipv4Address>{});
+    options.MaxClients = static_cast<int>(values.Find<long long>("max-clients").value_or(DefaultMaxClients));
+    options.WatchdogMilliseconds = values.Find<int64_t>("watchdog");
+    options.Quiet = values.Switched("quiet");
+    if (options.ReadOnly && options.WatchdogMilliseconds)
+        throw UsageError("--read-only and --watchdog cannot be used together: a read-only server switches nothing, "
+                         "and the watchdog would switch the outputs off");
     return options;
 }
 

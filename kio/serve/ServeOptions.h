@@ -3,7 +3,7 @@
 
 #include "Ipv4Endpoint.h"
 
-#include "kio/Arguments.h"
+#include "kio/Options.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,7 +30,11 @@ struct ServeOptions {
     bool Quiet = false;
 };
 
-// Takes serve's options; anything else left on the command line is a usage error (CommandError).
-ServeOptions ServeOptionsOf(CommandArguments& arguments);
+// serve's options as declared for the command line and --help; a settings file's keys are the same names.
+const OptionList& ServeOptionDeclarations();
+
+// What the values given say, checked together: --read-only and --watchdog exclude each other (a read-only server
+// switches nothing, and the watchdog would switch the outputs off). A usage error (CommandError) otherwise.
+ServeOptions ServeOptionsOf(const OptionValues& values);
 
 } // namespace kio::serve

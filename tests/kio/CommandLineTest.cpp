@@ -36,6 +36,9 @@ TEST_F(CommandLine, HelpShowsEveryCommandTheGlobalOptionsAndTheExitCodesWithoutT
         "\r\n  6    the board did not do what was asked",
         "\r\n  7    no supported board, or several",
         "\r\n  8    kio serve cannot listen: the port is in use",
+        "\r\n  9    kio watch --count N ended by its --duration before N changes\r\n",
+        "      --read-only ",
+        "not with --watchdog.",
         "\r\n  130  a pulse was interrupted",
     };
     for (const wchar_t* arguments : {L"--help", L"-h", L"/?", L"get --help", L"frob --help", L"--device 9 -h"}) {
@@ -61,7 +64,7 @@ TEST_F(CommandLine, WhatIsNotUnderstoodIsAUsageErrorOnStandardErrorAndNothingIsD
     ExpectUsageErrors({
         {L"", "no command given; kio --help shows the usage"},
         {L"frob", "unknown command \"frob\"; kio --help lists the commands"},
-        {L"GET", "unknown command \"GET\"; kio --help lists the commands"},
+        {L"GET", "unknown command \"GET\"; did you mean get?"},
         {L"get --frob", "unknown option --frob; kio --help shows the usage"},
         {L"--json list", "unknown option --json; kio --help shows the usage"},
         {L"get extra", "get takes no arguments, not \"extra\""},
@@ -87,9 +90,51 @@ TEST_F(CommandLine, WhatIsNotUnderstoodIsAUsageErrorOnStandardErrorAndNothingIsD
          "--allow takes IPv4 addresses separated by commas, such as 192.168.1.20,192.168.1.21, not \"127.0.0.256\""},
         {L"serve --max-clients 0", "--max-clients takes a number from 1 to 1000, not \"0\""},
         {L"serve --max-clients 1001", "--max-clients takes a number from 1 to 1000, not \"1001\""},
-        {L"serve --watchdog 99ms",
-         "bad duration \"99ms\" for --watchdog: give 100ms to 24h as a number with ms or s, such as 250ms or 1.5s"},
+        {L"serve --watchdog 99ms", "bad duration \"99ms\" for --watchdog: give 100ms to 24h as a number with h, m, s "
+                                   "or ms, such as 250ms, 1.5s, 2m or "
+                                   "1m30s"},
         {L"serve --read-only=yes", "unknown option --read-only=yes; kio --help shows the usage"},
+    });
+}
+
+// Every line of the help fits the narrowest console, and every option of every command is listed with its help.
+TEST_F(CommandLine, HelpListsEveryOptionWithinEightyColumns) {
+    const KioOutcome outcome = Run(L"--help");
+    ASSERT_EQ(outcome.ExitCode, 0u);
+    for (const std::string& line : LinesOf(outcome.Out))
+        EXPECT_LE(line.size(), 80u) << line;
+    for (const char* label :
+         {"      --json ", "      --no-verify ", "      --interval T ", "      --count N ", "      --duration T ",
+          "      --csv ", "      --listen ADDR:PORT ", "      --allow ADDR[,ADDR...] ", "      --max-clients N ",
+          "      --watchdog T ", "      --quiet "})
+        EXPECT_NE(outcome.Out.find(std::string("\r\n") + label), std::string::npos) << "missing: " << label;
+}
+
+// A slip of the fingers is answered with the nearest command or option; what is near none is not.
+TEST_F(CommandLine, AnUnknownCommandOrOptionSuggestsTheNearestKnownOne) {
+    ExpectUsageErrors({
+        {L"gte", "unknown command \"gte\"; did you mean get?"},
+        {L"lst", "unknown command \"lst\"; did you mean list?"},
+        {L"Serve", "unknown command \"Serve\"; did you mean serve?"},
+        {L"get --jsn", "unknown option --jsn; did you mean --json?"},
+        {L"get --devcie 3", "unknown option --devcie; did you mean --device?"},
+        {L"watch --intervl 10ms", "unknown option --intervl; did you mean --interval?"},
+        {L"watch --count=3 --durations=1s", "unknown option --durations=1s; did you mean --duration?"},
+        {L"serve --readonly", "unknown option --readonly; did you mean --read-only?"},
+        {L"serve --max-client 3", "unknown option --max-client; did you mean --max-clients?"},
+        {L"set --verify 3=on", "unknown option --verify; kio --help shows the usage"},
+        {L"get --frob", "unknown option --frob; kio --help shows the usage"},
+        {L"frob", "unknown command \"frob\"; kio --help lists the commands"},
+    });
+}
+
+// A read-only server never switches anything, so it takes no watchdog that would switch the outputs off.
+TEST_F(CommandLine, ServeRefusesReadOnlyWithAWatchdog) {
+    const std::string refused = "--read-only and --watchdog cannot be used together: a read-only server switches "
+                                "nothing, and the watchdog would switch the outputs off";
+    ExpectUsageErrors({
+        {L"serve --read-only --watchdog 5s", refused},
+        {L"serve --watchdog=1m --listen 127.0.0.1:0 --read-only", refused},
     });
 }
 

@@ -76,7 +76,8 @@ void KioTest::ExpectUsageErrors(const std::vector<UsageCase>& cases) {
         const KioOutcome outcome = Run(c.arguments);
         EXPECT_EQ(outcome.ExitCode, 1u);
         EXPECT_EQ(outcome.Out, "");
-        EXPECT_EQ(outcome.Err, "kio: " + c.error + ".\r\n");
+        // A question ends in its own question mark.
+        EXPECT_EQ(outcome.Err, "kio: " + c.error + (c.error.back() == '?' ? "" : ".") + "\r\n");
     }
     EXPECT_EQ(board_.Calls(), std::vector<std::string>{}) << "the library is not even asked for the board";
 }

@@ -38,8 +38,8 @@ protected:
         const wchar_t* arguments;
         std::string error;
     };
-    // Each ends with exit code 1, that sentence on standard error ("kio: <error>.") and nothing on standard output,
-    // and none asks the library for anything.
+    // Each ends with exit code 1, that sentence on standard error ("kio: <error>.", a question without the full stop)
+    // and nothing on standard output, and none asks the library for anything.
     void ExpectUsageErrors(const std::vector<UsageCase>& cases);
 
     SimulatedBoard board_;

@@ -30,6 +30,17 @@ TEST_F(SetCommand, ANumberIsAlwaysANumberAndAnEmptyNameNeverMatches) {
               (std::vector<std::string>{"DIO_Write1 -3 3 0 -> 0", "DIO_Write1 -3 7 0 -> 0", "DIO_Write1 -3 7 0 -> 0"}));
 }
 
+// The ids that get and names print name the outputs too, in any case, before any name does; a name may still hold
+// commas and equals signs.
+TEST_F(SetCommand, AnOutputIsNamedByItsIdInAnyCase) {
+    WriteNames({{5, L"out3"}, {6, L"Valve=1,2"}});
+    const KioOutcome outcome = Run(L"set out3=on OUT4=off Out15=1 out03=0 Valve=1,2=on");
+    EXPECT_EQ(outcome.ExitCode, 0u) << outcome.Err;
+    EXPECT_EQ(Writes(),
+              (std::vector<std::string>{"DIO_Write1 -3 3 0 -> 0", "DIO_Write1 -3 4 -1 -> 0", "DIO_Write1 -3 15 0 -> 0",
+                                        "DIO_Write1 -3 3 -1 -> 0", "DIO_Write1 -3 6 0 -> 0"}));
+}
+
 TEST_F(SetCommand, AfterDoubleDashEveryWordIsASwitchRequestEvenOneThatLooksLikeAnOption) {
     WriteNames({{2, L"--odd"}});
     const KioOutcome outcome = Run(L"set --no-verify -- --odd=on");
@@ -56,6 +67,12 @@ TEST_F(SetCommand, ABadSwitchRequestAnywhereIsAUsageErrorAndNothingIsWritten) {
         {L"set", "set needs at least one OUT=STATE, such as 3=on or Pump=off"},
         {L"set --no-verify", "set needs at least one OUT=STATE, such as 3=on or Pump=off"},
         {L"set --verify 3=on", "unknown option --verify; kio --help shows the usage"},
+        {L"set in3=on", "\"in3\" is an input; only outputs can be switched"},
+        {L"set IN15=off", "\"IN15\" is an input; only outputs can be switched"},
+        {L"set out16=on", "there is no output out16; the outputs are out0 to out15"},
+        {L"set 3=on,4=on", "\"3=on,4=on\": OUT=STATE pairs are separated by spaces, not commas"},
+        {L"set 3=on,Pump=off,5=1", "\"3=on,Pump=off,5=1\": OUT=STATE pairs are separated by spaces, not commas"},
+        {L"set 3=on,4", "\"3=on,4\": the state must be on, off, 1 or 0"},
     });
 }
 

@@ -137,6 +137,21 @@ TEST_F(WatchCommand, TheDurationEndsAWatchWithoutChanges) {
     EXPECT_LE(reads, 40u);
 }
 
+// A script waiting for changes tells a timeout from the changes it waited for by the exit code.
+TEST_F(WatchCommand, ADurationThatEndsTheWatchBeforeTheCountIsExitCodeNine) {
+    const KioOutcome timedOut = Run(L"watch --count 1 --duration 200ms --interval 10ms");
+    EXPECT_TRUE(timedOut.Ended);
+    EXPECT_EQ(timedOut.ExitCode, 9u) << timedOut.Err;
+    EXPECT_EQ(timedOut.Out, "");
+    EXPECT_EQ(timedOut.Err, "");
+
+    const std::unique_ptr<KioProcess> kio = Start(L"watch --csv --interval 10ms --count 1 --duration 1h");
+    ASSERT_TRUE(WaitForLines(*kio, 33)) << kio->StandardError();
+    board_.LatchOutputs(0xFFFE);
+    ASSERT_TRUE(kio->WaitForExit(20000)) << "the change ends the watch";
+    EXPECT_EQ(kio->ExitCode(), 0u) << kio->StandardError();
+}
+
 TEST_F(WatchCommand, CtrlCEndsTheWatchWithExitCodeZero) {
     ASSERT_TRUE(UseOwnConsole());
     const std::unique_ptr<KioProcess> kio = Start(L"watch --csv", CREATE_NEW_PROCESS_GROUP);
@@ -148,7 +163,7 @@ TEST_F(WatchCommand, CtrlCEndsTheWatchWithExitCodeZero) {
 }
 
 TEST_F(WatchCommand, AnIntervalCountOrDurationOutOfRangeIsAUsageError) {
-    const std::string durations = " as a number with ms or s, such as 250ms or 1.5s";
+    const std::string durations = " as a number with h, m, s or ms, such as 250ms, 1.5s, 2m or 1m30s";
     ExpectUsageErrors({
         {L"watch --interval 5ms", "bad duration \"5ms\" for --interval: give 10ms to 10s" + durations},
         {L"watch --interval 10.001s", "bad duration \"10.001s\" for --interval: give 10ms to 10s" + durations},
@@ -157,6 +172,7 @@ TEST_F(WatchCommand, AnIntervalCountOrDurationOutOfRangeIsAUsageError) {
         {L"watch --count 0", "--count takes a number of changes from 1 to 999999999, not \"0\""},
         {L"watch --count=many", "--count takes a number of changes from 1 to 999999999, not \"many\""},
         {L"watch --csv extra", "watch takes no arguments, not \"extra\""},
+        {L"watch --duration 24h1ms", "bad duration \"24h1ms\" for --duration: give 1ms to 24h" + durations},
     });
 }
 
