@@ -12,7 +12,11 @@ const char* const NotSupportedSuffix = " <not for this sample>";
 } // namespace
 
 bool IsSupportedProduct(int32_t productId) {
-    return productId >= 0x8010 && productId <= 0x801F;
+    return productId >= FirstSupportedProduct && productId <= LastSupportedProduct;
+}
+
+std::string SupportedProductsText() {
+    return ProductIdText(FirstSupportedProduct) + " to " + ProductIdText(LastSupportedProduct);
 }
 
 std::string ProductIdText(int32_t productId) {

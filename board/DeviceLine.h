@@ -9,8 +9,12 @@ namespace board {
 // Characters offered to the library for a device name.
 constexpr int32_t DeviceNameBufferSize = 256;
 
-// The product identifiers the bench works with: 0x8010 to 0x801F.
+// The product identifiers the bench works with.
+constexpr int32_t FirstSupportedProduct = 0x8010;
+constexpr int32_t LastSupportedProduct = 0x801F;
 bool IsSupportedProduct(int32_t productId);
+// "0x8010 to 0x801F".
+std::string SupportedProductsText();
 
 // A product identifier as the programs show it: "0x8011", at least four hexadecimal digits in upper case.
 std::string ProductIdText(int32_t productId);

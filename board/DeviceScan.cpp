@@ -10,20 +10,19 @@ bool LibraryDesignatesDevice() {
     return QueryDeviceInfo(DesignatedDevice, nullptr, nullptr, nullptr, nullptr, nullptr) == 0;
 }
 
+DeviceInfo QueryDevice(int index) {
+    int32_t productId = 0;
+    int32_t nameLength = DeviceNameBufferSize;
+    char name[DeviceNameBufferSize] = {};
+    const int32_t result = QueryDeviceInfo(index, &productId, &nameLength, name, nullptr, nullptr);
+    return PresentDevice(index, result, productId, name, nameLength);
+}
+
 DeviceScan ScanDevices() {
     DeviceScan scan;
     const int32_t mask = GetDevices();
-    for (int index = 0; index < ListedDevices; ++index) {
-        if (!(mask & (1 << index))) {
-            scan[index] = AbsentDevice(index);
-            continue;
-        }
-        int32_t productId = 0;
-        int32_t nameLength = DeviceNameBufferSize;
-        char name[DeviceNameBufferSize] = {};
-        const int32_t result = QueryDeviceInfo(index, &productId, &nameLength, name, nullptr, nullptr);
-        scan[index] = PresentDevice(index, result, productId, name, nameLength);
-    }
+    for (int index = 0; index < ListedDevices; ++index)
+        scan[index] = mask & (1 << index) ? QueryDevice(index) : AbsentDevice(index);
     return scan;
 }
 

@@ -21,7 +21,10 @@ using DeviceScan = std::array<DeviceInfo, ListedDevices>;
 // Whether the library can work with DesignatedDevice: QueryDeviceInfo(-3) with five null pointers returns 0.
 bool LibraryDesignatesDevice();
 
-// Calls GetDevices once, then QueryDeviceInfo for each present index from 0 to 7 in order.
+// What QueryDeviceInfo tells of the device at that index, taken to be present (GetDevices is not asked).
+DeviceInfo QueryDevice(int index);
+
+// Calls GetDevices once, then QueryDevice for each present index from 0 to 7 in order.
 DeviceScan ScanDevices();
 
 // The indices of the supported devices of a scan, in increasing order.

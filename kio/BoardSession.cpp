@@ -8,8 +8,6 @@
 #include "board/UsbLibrary.h"
 #include "board/UsbLibraryProblem.h"
 
-#include "TRELUSB.h"
-
 #include <string>
 #include <vector>
 
@@ -27,19 +25,15 @@ int32_t NamedDevice(int32_t device) {
                                             "shows the boards to choose from with --device 0 to 7");
         return device;
     }
-    int32_t productId = 0;
-    int32_t nameLength = board::DeviceNameBufferSize;
-    char name[board::DeviceNameBufferSize] = {};
-    const int32_t result = QueryDeviceInfo(device, &productId, &nameLength, name, nullptr, nullptr);
-    const board::DeviceInfo info = board::PresentDevice(device, result, productId, name, nameLength);
+    const board::DeviceInfo info = board::QueryDevice(device);
     if (!info.Answered)
         throw CommandError(ExitNoBoard, "no board answers at device index " + std::to_string(device) +
                                             "; kio list shows the devices that the USB library reports");
     if (!info.Supported())
-        throw CommandError(ExitNoBoard, "the device at index " + std::to_string(device) + " (" +
-                                            board::AnsiToUtf8(info.Name) + ", product " +
-                                            board::ProductIdText(info.ProductId) +
-                                            ") is not a supported board; supported are products 0x8010 to 0x801F");
+        throw CommandError(ExitNoBoard,
+                           "the device at index " + std::to_string(device) + " (" + board::AnsiToUtf8(info.Name) +
+                               ", product " + board::ProductIdText(info.ProductId) +
+                               ") is not a supported board; supported are products " + board::SupportedProductsText());
     return device;
 }
 

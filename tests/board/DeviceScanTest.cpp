@@ -72,6 +72,25 @@ struct ChoiceCase {
     std::vector<int> candidates;
 };
 
+// A device named by its index is asked for alone, as the scan asks each present one.
+TEST_F(DeviceScan, AQueriedDeviceIsAskedWithoutTheMask) {
+    board_.Configure("device 0\nproduct 0x8011\nname First\ndevice 4\nproduct 0x8020\nname Other\ndevice 6\n"
+                     "fail query\n");
+    board_.ForgetCalls();
+    const board::DeviceInfo first = board::QueryDevice(0);
+    const board::DeviceInfo other = board::QueryDevice(4);
+    const board::DeviceInfo failing = board::QueryDevice(6);
+    EXPECT_EQ(board_.Calls(),
+              (std::vector<std::string>{"QueryDeviceInfo 0 -> 0", "QueryDeviceInfo 4 -> 0", "QueryDeviceInfo 6 -> 2"}));
+    EXPECT_TRUE(first.Supported());
+    EXPECT_EQ(first.Name, "First");
+    EXPECT_EQ(first.ProductId, 0x8011);
+    EXPECT_TRUE(other.Answered);
+    EXPECT_FALSE(other.Supported());
+    EXPECT_FALSE(failing.Answered);
+    EXPECT_EQ(board::SupportedProductsText(), "0x8010 to 0x801F");
+}
+
 TEST_F(DeviceScan, ChoiceIsTheLibrarysOwnElseTheOnlySupportedDeviceElseNoneOrSeveral) {
     const ChoiceCase cases[] = {
         {"the library designates the single supported board",
