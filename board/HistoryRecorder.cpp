@@ -9,15 +9,13 @@ void HistoryRecorder::RecordRead(const Clock& now, const SignalRead& read, const
             taken = now();
         return *taken;
     };
-    if (!read.Succeeded()) {
-        if (!FFailing)
-            FHistory.AddReadFailed(time(), read.Result);
-        FFailing = true;
-        return;
-    }
-    if (FFailing)
+    const ReadFailureWatcher::Change change = FReads.Note(read.Succeeded());
+    if (change == ReadFailureWatcher::Change::StartedFailing)
+        FHistory.AddReadFailed(time(), read.Result);
+    else if (change == ReadFailureWatcher::Change::ReadsAgain)
         FHistory.AddReadRecovered(time());
-    FFailing = false;
+    if (!read.Succeeded())
+        return;
     for (Direction kind : {Direction::Output, Direction::Input}) {
         for (int number = 0; number < SignalsPerDirection; ++number) {
             const SignalId signal{kind, number};

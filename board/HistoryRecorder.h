@@ -9,6 +9,7 @@
 #pragma once
 
 #include "board/History.h"
+#include "board/ReadFailureWatcher.h"
 #include "board/SignalIo.h"
 
 #include <array>
@@ -39,7 +40,7 @@ private:
     // The last state recorded for each signal, by name index; nothing before the first successful read.
     std::array<std::optional<bool>, SignalsPerDirection * 2> FRecorded{};
     bool FReadOnce = false;
-    bool FFailing = false;
+    ReadFailureWatcher FReads;
 };
 
 } // namespace board

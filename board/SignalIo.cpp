@@ -18,7 +18,7 @@ std::optional<SignalStates> ReadSignals(int32_t device) {
 }
 
 int32_t WriteOutput(int32_t device, int output, bool on) {
-    return DIO_Write1(device, output, on ? 0 : -1);
+    return DIO_Write1(device, output, OutputWriteValue(on));
 }
 
 } // namespace board

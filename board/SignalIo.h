@@ -21,8 +21,13 @@ SignalRead ReadAllSignals(int32_t device);
 // As ReadAllSignals, for callers that need not tell a failure's code.
 std::optional<SignalStates> ReadSignals(int32_t device);
 
-// Switches output 0 to 15 of the device (DIO_Write1): on energizes the relay or FET (value 0), off de-energizes it
-// (value -1, all bits set). Returns the library's result, 0 for success.
+// DIO_Write1's value for an output: on energizes the relay or FET (0), off de-energizes it (-1, all bits set).
+constexpr int32_t OutputWriteValue(bool on) {
+    return on ? 0 : -1;
+}
+
+// Switches output 0 to 15 of the device (DIO_Write1 with OutputWriteValue). Returns the library's result, 0 for
+// success.
 int32_t WriteOutput(int32_t device, int output, bool on);
 
 } // namespace board

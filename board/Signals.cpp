@@ -57,10 +57,14 @@ int SignalNameIndex(const SignalId& signal) {
     return (signal.Kind == Direction::Output ? 0 : SignalsPerDirection) + signal.Number;
 }
 
+const char* SwitchWord(bool on) {
+    return on ? "on" : "off";
+}
+
 const char* StateWord(Direction kind, bool bit) {
     if (kind == Direction::Output)
-        return bit ? "off" : "on";
-    return bit ? "high" : "low";
+        return SwitchWord(IsOnBit(bit));
+    return IsHighBit(bit) ? "high" : "low";
 }
 
 std::optional<bool> BitOfStateWord(Direction kind, std::string_view word) {

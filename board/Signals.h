@@ -37,6 +37,21 @@ std::optional<SignalId> ParseSignalId(std::string_view text);
 // Where the signal's name is kept among the 32 names: outputs at 0 to 15, inputs at 16 to 31.
 int SignalNameIndex(const SignalId& signal);
 
+// What a data bit means, the one place that says it: an output is on (relay or FET energized) when its bit is 0, an
+// input is high when its bit is 1. Active is on for an output and high for an input.
+constexpr bool IsOnBit(bool outputBit) {
+    return !outputBit;
+}
+constexpr bool IsHighBit(bool inputBit) {
+    return inputBit;
+}
+constexpr bool IsActiveBit(Direction kind, bool bit) {
+    return kind == Direction::Output ? IsOnBit(bit) : IsHighBit(bit);
+}
+
+// "on" or "off" for an output switched or found so.
+const char* SwitchWord(bool on);
+
 // The words of the bench's key for a signal's data bit: an output is "on" (relay or FET energized) at bit 0 and
 // "off" (de-energized) at bit 1; an input is "high" at bit 1 and "low" at bit 0.
 const char* StateWord(Direction kind, bool bit);
@@ -56,9 +71,15 @@ public:
     bool Bit(const SignalId& signal) const;
     bool OutputBit(int output) const { return Bit({Direction::Output, output}); }
     bool InputBit(int input) const { return Bit({Direction::Input, input}); }
+    // Whether output n is on (energized), input n high, the signal active (IsActiveBit).
+    bool IsOn(int output) const { return IsOnBit(OutputBit(output)); }
+    bool IsHigh(int input) const { return IsHighBit(InputBit(input)); }
+    bool IsActive(const SignalId& signal) const { return IsActiveBit(signal.Kind, Bit(signal)); }
     // Bit n for output or input n: bytes 0 and 1, or bytes 2 and 3, lower byte first.
     uint16_t OutputWord() const;
     uint16_t InputWord() const;
+    // Bit n set when output n is on.
+    uint16_t OnMask() const { return static_cast<uint16_t>(~OutputWord()); }
     // "on", "off", "high" or "low".
     const char* StateWord(const SignalId& signal) const;
     // The four bytes in hexadecimal as read: "01 80 FE 00".

@@ -78,8 +78,8 @@ DWORD TSignalLamp::AccessibleState() const {
         state |= STATE_SYSTEM_READONLY;
     if (!FBit)
         return state | STATE_SYSTEM_MIXED;
-    // Checked is on for an output (a clear bit: energized) and high for an input (a set bit).
-    if (*FBit == (FSignal.Kind == board::Direction::Input))
+    // Checked is on for an output and high for an input.
+    if (board::IsActiveBit(FSignal.Kind, *FBit))
         state |= STATE_SYSTEM_CHECKED;
     return state;
 }

@@ -29,8 +29,7 @@ std::string JsonSignals(board::Direction kind, const board::SignalStates& states
     std::string entries;
     for (int n = 0; n < board::SignalsPerDirection; ++n) {
         const board::SignalId signal{kind, n};
-        // An output is on when its bit is 0; an input is high when its bit is 1.
-        const bool state = kind == board::Direction::Output ? !states.Bit(signal) : states.Bit(signal);
+        const bool state = states.IsActive(signal);
         if (n > 0)
             entries += ", ";
         entries += "{\"n\": " + std::to_string(n) + ", \"name\": " + board::JsonString(NameOf(names, signal)) + ", " +

@@ -51,10 +51,6 @@ Switching SwitchingOf(const std::string& request, const board::SignalNameList& n
     }
 }
 
-const char* SwitchWord(bool on) {
-    return on ? "on" : "off";
-}
-
 // "output 3" or "outputs 3 and 5", for the outputs a message is about.
 std::string Outputs(const std::vector<std::string>& items) {
     return (items.size() == 1 ? "output " : "outputs ") + board::ListInProse(items);
@@ -66,12 +62,12 @@ void Verify(const std::map<int, bool>& asked, const board::SignalStates& states)
     std::vector<std::string> outputs;
     std::vector<std::string> readBack;
     for (const auto& [output, on] : asked) {
-        // An output is on (energized) when its bit is 0.
-        const bool isOn = !states.OutputBit(output);
+        const bool isOn = states.IsOn(output);
         if (isOn == on)
             continue;
         outputs.push_back(std::to_string(output));
-        readBack.push_back(std::to_string(output) + " " + SwitchWord(isOn) + " instead of " + SwitchWord(on));
+        readBack.push_back(std::to_string(output) + " " + board::SwitchWord(isOn) + " instead of " +
+                           board::SwitchWord(on));
     }
     if (outputs.empty())
         return;
@@ -109,8 +105,8 @@ int RunSet(Invocation& invocation) {
     for (const Switching& switching : switchings) {
         const int32_t result = board::WriteOutput(device, switching.Output, switching.On);
         if (result != 0)
-            failedWrites.push_back(std::to_string(switching.Output) + " " + SwitchWord(switching.On) + " (code " +
-                                   std::to_string(result) + ")");
+            failedWrites.push_back(std::to_string(switching.Output) + " " + board::SwitchWord(switching.On) +
+                                   " (code " + std::to_string(result) + ")");
         asked[switching.Output] = switching.On;
     }
 

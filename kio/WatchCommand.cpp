@@ -10,6 +10,7 @@
 
 #include "board/CsvField.h"
 #include "board/LocalTime.h"
+#include "board/ReadFailureWatcher.h"
 #include "board/SignalIo.h"
 #include "board/Signals.h"
 
@@ -126,7 +127,7 @@ int RunWatch(Invocation& invocation) {
 
     // The last states actually read: changes are told against them, also across a time of failing reads.
     std::optional<board::SignalStates> last;
-    bool failing = false;
+    board::ReadFailureWatcher readFailures;
     long long changes = 0;
     for (;;) {
         // The read's moment costs little to take; turning it into local time looks at the time-zone rules, so that is
@@ -144,14 +145,12 @@ int RunWatch(Invocation& invocation) {
             return *localReadAt;
         };
         std::string text;
-        if (!read.States) {
-            if (!failing)
-                text += report.ReadFailed(now(), read.Result);
-            failing = true;
-        } else {
-            if (failing)
-                text += report.ReadOk(now());
-            failing = false;
+        const board::ReadFailureWatcher::Change change = readFailures.Note(read.Succeeded());
+        if (change == board::ReadFailureWatcher::Change::StartedFailing)
+            text += report.ReadFailed(now(), read.Result);
+        else if (change == board::ReadFailureWatcher::Change::ReadsAgain)
+            text += report.ReadOk(now());
+        if (read.States) {
             for (const board::SignalId& signal : board::AllSignals()) {
                 if (!last && report.ListsStatesAtStart()) {
                     text += report.StateRow(now(), signal, *read.States);

@@ -24,11 +24,6 @@ uint16_t WordAt(const uint8_t* pdu, size_t offset) {
     return static_cast<uint16_t>(MODBUS_GET_INT16_FROM_INT8(pdu, offset));
 }
 
-bool IsOn(const board::SignalStates& states, int output) {
-    // An output is energized when its data bit is 0.
-    return !states.OutputBit(output);
-}
-
 bool IsWrite(int function) {
     return function == MODBUS_FC_WRITE_SINGLE_COIL || function == MODBUS_FC_WRITE_SINGLE_REGISTER ||
            function == MODBUS_FC_WRITE_MULTIPLE_COILS || function == MODBUS_FC_WRITE_MULTIPLE_REGISTERS;
@@ -154,7 +149,7 @@ void Switch(RequestOutcome& outcome, const AskedStates& asked, BoardAccess& boar
     if (!ReadInto(outcome, board))
         return;
     for (int output = 0; output < Outputs; ++output) {
-        if (asked[output] && *asked[output] != IsOn(outcome.States, output))
+        if (asked[output] && *asked[output] != outcome.States.IsOn(output))
             outcome.Switches.push_back({output, *asked[output], board.Write(output, *asked[output])});
     }
     if (outcome.Switches.empty() || !ReadInto(outcome, board))
@@ -163,7 +158,7 @@ void Switch(RequestOutcome& outcome, const AskedStates& asked, BoardAccess& boar
     for (const OutputSwitch& done : outcome.Switches)
         failed = failed || done.Result != 0;
     for (int output = 0; output < Outputs; ++output) {
-        if (asked[output] && *asked[output] != IsOn(outcome.States, output))
+        if (asked[output] && *asked[output] != outcome.States.IsOn(output))
             outcome.NotFollowed.push_back(output);
     }
     if (failed || !outcome.NotFollowed.empty())
@@ -190,12 +185,12 @@ modbus_mapping_t* NewMapping() {
 
 void ShowStates(const board::SignalStates& states, modbus_mapping_t& mapping) {
     for (int n = 0; n < board::SignalsPerDirection; ++n) {
-        mapping.tab_bits[n] = IsOn(states, n) ? 1 : 0;
-        mapping.tab_input_bits[n] = states.InputBit(n) ? 1 : 0;
+        mapping.tab_bits[n] = states.IsOn(n) ? 1 : 0;
+        mapping.tab_input_bits[n] = states.IsHigh(n) ? 1 : 0;
     }
     mapping.tab_input_registers[0] = states.OutputWord();
     mapping.tab_input_registers[1] = states.InputWord();
-    mapping.tab_registers[0] = static_cast<uint16_t>(~states.OutputWord());
+    mapping.tab_registers[0] = states.OnMask();
 }
 
 } // namespace kio::serve

@@ -15,6 +15,8 @@
 #include "kio/Console.h"
 #include "kio/Interrupt.h"
 
+#include "board/ReadFailureWatcher.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -26,10 +28,6 @@ using namespace serve;
 
 // The longest select waits before looking at Ctrl+C and the watchdog again.
 constexpr uint64_t LongestWait = 100;
-
-const char* SwitchWord(bool on) {
-    return on ? "on" : "off";
-}
 
 std::string Milliseconds(int64_t milliseconds) {
     return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + "s" : std::to_string(milliseconds) + "ms";
@@ -84,21 +82,26 @@ private:
         for (const OutputSwitch& done : outcome.Switches) {
             if (done.Result == 0)
                 FLog.Event(connection.Peer + " switched output " + std::to_string(done.Output) + " " +
-                           SwitchWord(done.On));
+                           board::SwitchWord(done.On));
             else
                 FLog.Error(connection.Peer + " could not switch output " + std::to_string(done.Output) + " " +
-                           SwitchWord(done.On) + ": DIO_Write1 failed with code " + std::to_string(done.Result));
+                           board::SwitchWord(done.On) + ": DIO_Write1 failed with code " + std::to_string(done.Result));
         }
         for (int output : outcome.NotFollowed)
             FLog.Error("output " + std::to_string(output) + " did not follow what " + connection.Peer + " asked");
-        if (outcome.ReadFailure) {
-            if (!FReadFailing)
-                FLog.Error(ReadFailure(FDevice, *outcome.ReadFailure) +
-                           "; requests get exception 04 (server device failure) until it reads again");
-            FReadFailing = true;
-        } else if (outcome.Read && FReadFailing) {
+        // A request refused before the board was read tells nothing of it.
+        if (!outcome.ReadFailure && !outcome.Read)
+            return;
+        switch (FReads.Note(!outcome.ReadFailure)) {
+        case board::ReadFailureWatcher::Change::StartedFailing:
+            FLog.Error(ReadFailure(FDevice, *outcome.ReadFailure) +
+                       "; requests get exception 04 (server device failure) until it reads again");
+            break;
+        case board::ReadFailureWatcher::Change::ReadsAgain:
             FLog.Event("the board reads again");
-            FReadFailing = false;
+            break;
+        case board::ReadFailureWatcher::Change::None:
+            break;
         }
     }
 
@@ -123,7 +126,7 @@ private:
     ConnectionSet FConnections;
     ModbusReplies FReplies;
     Watchdog FWatchdog;
-    bool FReadFailing = false;
+    board::ReadFailureWatcher FReads;
 };
 
 std::string StartLine(const ServeOptions& options, const Ipv4Endpoint& bound, int32_t device) {

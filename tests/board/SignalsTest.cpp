@@ -60,6 +60,25 @@ TEST(Signals, ReadBack0180FE00SaysOnOffHighLowAsTheKeyDoes) {
         EXPECT_STREQ(states.StateWord(c.signal), c.word) << board::SignalIdText(c.signal);
 }
 
+// The meaning of the read-back, said once: on is a clear output bit, high a set input bit; the on-mask is the
+// outputs' word inverted.
+TEST(Signals, ReadBack0180FE00IsOnHighAndActiveAsTheKeySays) {
+    const SignalStates states({0x01, 0x80, 0xFE, 0x00});
+    for (int n = 0; n < SignalsPerDirection; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(states.IsOn(n), n != 0 && n != 15);
+        EXPECT_EQ(states.IsHigh(n), n >= 1 && n <= 7);
+        EXPECT_EQ(states.IsActive({Direction::Output, n}), states.IsOn(n));
+        EXPECT_EQ(states.IsActive({Direction::Input, n}), states.IsHigh(n));
+        EXPECT_STREQ(states.StateWord({Direction::Output, n}), board::SwitchWord(states.IsOn(n)));
+    }
+    EXPECT_EQ(states.OnMask(), 0x7FFE);
+    EXPECT_FALSE(board::IsActiveBit(Direction::Output, true));
+    EXPECT_TRUE(board::IsActiveBit(Direction::Output, false));
+    EXPECT_TRUE(board::IsActiveBit(Direction::Input, true));
+    EXPECT_FALSE(board::IsActiveBit(Direction::Input, false));
+}
+
 TEST(Signals, StateWordsAndTheirBits) {
     struct WordCase {
         Direction kind;
