@@ -1,7 +1,5 @@
 #include "RegisterMap.h"
 
-#include <array>
-
 namespace kio::serve {
 
 namespace {
@@ -18,7 +16,7 @@ constexpr size_t FixedPduLength = 5;
 constexpr size_t ValuesOffset = 6;
 
 // The state asked for each output a write addresses.
-using AskedStates = std::array<std::optional<bool>, Outputs>;
+using AskedStates = board::AskedOutputs;
 
 uint16_t WordAt(const uint8_t* pdu, size_t offset) {
     return static_cast<uint16_t>(MODBUS_GET_INT16_FROM_INT8(pdu, offset));
@@ -146,23 +144,14 @@ bool ReadInto(RequestOutcome& outcome, BoardAccess& board) {
 }
 
 void Switch(RequestOutcome& outcome, const AskedStates& asked, BoardAccess& board) {
-    if (!ReadInto(outcome, board))
-        return;
-    for (int output = 0; output < Outputs; ++output) {
-        if (asked[output] && *asked[output] != outcome.States.IsOn(output))
-            outcome.Switches.push_back({output, *asked[output], board.Write(output, *asked[output])});
-    }
-    if (outcome.Switches.empty() || !ReadInto(outcome, board))
-        return;
-    bool failed = false;
-    for (const OutputSwitch& done : outcome.Switches)
-        failed = failed || done.Result != 0;
-    for (int output = 0; output < Outputs; ++output) {
-        if (asked[output] && *asked[output] != outcome.States.IsOn(output))
-            outcome.NotFollowed.push_back(output);
-    }
-    if (failed || !outcome.NotFollowed.empty())
+    board::VerifiedWrite write = board::SwitchOutputs(asked, board);
+    if (!write.Succeeded())
         outcome.Exception = MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE;
+    outcome.Read = write.Read;
+    outcome.States = write.States;
+    outcome.ReadFailure = write.ReadFailure;
+    outcome.Switches = std::move(write.Switches);
+    outcome.NotFollowed = std::move(write.NotFollowed);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "board/SignalIo.h"
 #include "board/Signals.h"
+#include "board/VerifiedWrite.h"
 
 #include <modbus.h>
 
@@ -21,21 +22,9 @@ namespace kio::serve {
 
 constexpr int MapVersion = 1;
 
-// The board the map reads and switches.
-class BoardAccess {
-public:
-    virtual ~BoardAccess() = default;
-    // One DIO_ReadAll.
-    virtual board::SignalRead Read() = 0;
-    // One DIO_Write1 (on: energized); the library's result, 0 for success.
-    virtual int32_t Write(int output, bool on) = 0;
-};
-
-struct OutputSwitch {
-    int Output = 0;
-    bool On = false;
-    int32_t Result = 0;
-};
+// The board the map reads and switches, and what a write did to each output (board/VerifiedWrite.h).
+using BoardAccess = board::BoardAccess;
+using OutputSwitch = board::OutputSwitch;
 
 struct RequestOutcome {
     // MODBUS_EXCEPTION_ILLEGAL_FUNCTION, ..._ILLEGAL_DATA_ADDRESS, ..._ILLEGAL_DATA_VALUE or
@@ -53,9 +42,9 @@ struct RequestOutcome {
 };
 
 // Checks the request as the protocol orders it (function, then values, then addresses) before the board is touched.
-// A read reads the board once. A write reads the board, switches each output whose state differs from what was
-// asked, and, when it switched any, reads the board back once; it fails with a server device failure when a read or
-// a switch failed or an output did not follow. With readOnly every write function is an illegal function.
+// A read reads the board once. A write is a verified write (board::SwitchOutputs): it fails with a server device
+// failure when a read or a switch failed or an output did not follow. With readOnly every write function is an
+// illegal function.
 RequestOutcome AnswerRequest(const uint8_t* pdu, size_t length, BoardAccess& board, bool readOnly);
 
 // A mapping with exactly the map's coils, discrete inputs and registers, for libmodbus' modbus_reply; nullptr when
