@@ -29,6 +29,15 @@ protected:
         board_.ForgetCalls();
     }
 
+    // Output 5 asked on of the board configured so.
+    board::VerifiedWrite SwitchOutputFiveOn(const std::string& configuration) {
+        board_.Configure(configuration);
+        board_.ForgetCalls();
+        board::AskedOutputs asked;
+        asked[5] = true;
+        return board::SwitchOutputs(asked, device_);
+    }
+
     SimulatedBoard board_;
     SimulatedDevice device_;
 };
@@ -62,11 +71,7 @@ TEST_F(VerifiedWrite, OutputsAsAskedAlreadyAreOnlyRead) {
 }
 
 TEST_F(VerifiedWrite, AFailedWriteAndAnOutputThatDidNotFollowAreTold) {
-    board_.Configure("device 0\nproduct 0x8011\nfail write\n");
-    board_.ForgetCalls();
-    board::AskedOutputs asked;
-    asked[5] = true;
-    const board::VerifiedWrite write = board::SwitchOutputs(asked, device_);
+    const board::VerifiedWrite write = SwitchOutputFiveOn("device 0\nproduct 0x8011\nfail write\n");
     EXPECT_FALSE(write.Succeeded());
     ASSERT_EQ(write.Switches.size(), 1u);
     EXPECT_EQ(write.Switches[0].Result, 2);
@@ -74,11 +79,7 @@ TEST_F(VerifiedWrite, AFailedWriteAndAnOutputThatDidNotFollowAreTold) {
 }
 
 TEST_F(VerifiedWrite, NothingIsWrittenWhenTheBoardCannotBeRead) {
-    board_.Configure("device 0\nproduct 0x8011\nfail readall\n");
-    board_.ForgetCalls();
-    board::AskedOutputs asked;
-    asked[5] = true;
-    const board::VerifiedWrite write = board::SwitchOutputs(asked, device_);
+    const board::VerifiedWrite write = SwitchOutputFiveOn("device 0\nproduct 0x8011\nfail readall\n");
     EXPECT_FALSE(write.Succeeded());
     EXPECT_FALSE(write.Read);
     EXPECT_EQ(write.ReadFailure, 2);
