@@ -1,6 +1,5 @@
 #include "Arguments.h"
 
-#include "CommandError.h"
 #include "ValueParsing.h"
 
 #include "board/CodePages.h"
@@ -99,7 +98,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& words) {
         if (option->IsSwitch())
             continue;
         if (!text || text->empty())
-            throw UsageError(option->CommandLineName() + " needs a value: " + option->Expected);
+            RefuseMissingValue(*option);
         values.Take(*option, *text, option->CommandLineName());
     }
     line.Global.Device = values.Find<int32_t>("device");

@@ -107,7 +107,7 @@ ParsedWords ParseOptionWords(const OptionList& options, const std::vector<std::s
         } else if (i + 1 < words.size()) {
             parsed.Values.Take(*option, words[++i], writtenAs);
         } else {
-            throw UsageError(writtenAs + " needs a value" + (option->Expected.empty() ? "" : ": " + option->Expected));
+            RefuseMissingValue(*option);
         }
     }
     parsed.Operands.insert(parsed.Operands.end(), afterEndOfOptions.begin(), afterEndOfOptions.end());
@@ -129,6 +129,11 @@ ValueParser WholeNumberValue(long long least, long long most, const std::string&
             return number;
         },
         takes);
+}
+
+void RefuseMissingValue(const Option& option) {
+    throw UsageError(option.CommandLineName() + " needs a value" +
+                     (option.Expected.empty() ? "" : ": " + option.Expected));
 }
 
 void RefuseValue(const std::string& writtenAs, const std::string& takes, const std::string& text) {

@@ -96,6 +96,8 @@ ValueParser WholeNumberValue(long long least, long long most, const std::string&
 template <class T>
 ValueParser CheckedValue(std::function<std::optional<T>(const std::string&)> parse, const std::string& takes);
 
+// "--device needs a value" (with the option's Expected after a colon): the value is missing (CommandError).
+[[noreturn]] void RefuseMissingValue(const Option& option);
 // "--name takes <takes>, not "<text>"": a value that is not understood (CommandError).
 [[noreturn]] void RefuseValue(const std::string& writtenAs, const std::string& takes, const std::string& text);
 
