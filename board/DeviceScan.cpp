@@ -10,6 +10,14 @@ bool LibraryDesignatesDevice() {
     return QueryDeviceInfo(DesignatedDevice, nullptr, nullptr, nullptr, nullptr, nullptr) == 0;
 }
 
+DeviceInfo QueryDevice(int32_t index) {
+    int32_t productId = 0;
+    int32_t nameLength = DeviceNameBufferSize;
+    char name[DeviceNameBufferSize] = {};
+    const int32_t result = QueryDeviceInfo(index, &productId, &nameLength, name, nullptr, nullptr);
+    return PresentDevice(index, result, productId, name, nameLength);
+}
+
 DeviceScan ScanDevices() {
     DeviceScan scan;
     const int32_t mask = GetDevices();
@@ -18,11 +26,7 @@ DeviceScan ScanDevices() {
             scan[index] = AbsentDevice(index);
             continue;
         }
-        int32_t productId = 0;
-        int32_t nameLength = DeviceNameBufferSize;
-        char name[DeviceNameBufferSize] = {};
-        const int32_t result = QueryDeviceInfo(index, &productId, &nameLength, name, nullptr, nullptr);
-        scan[index] = PresentDevice(index, result, productId, name, nameLength);
+        scan[index] = QueryDevice(index);
     }
     return scan;
 }

@@ -3,6 +3,7 @@
 // map, and libmodbus sends the reply.
 #include "BoardOnDevice.h"
 #include "Connections.h"
+#include "DeviceIdentification.h"
 #include "Listener.h"
 #include "ModbusReplies.h"
 #include "ServeLog.h"
@@ -74,10 +75,34 @@ private:
 
     bool Answer(Connection& connection, const std::vector<uint8_t>& request, std::string& closeReason) {
         FWatchdog.Request(Now());
-        const RequestOutcome outcome = AnswerRequest(request.data() + MbapHeaderLength,
-                                                     request.size() - MbapHeaderLength, FBoard, FOptions.ReadOnly);
+        const uint8_t* pdu = request.data() + MbapHeaderLength;
+        const size_t length = request.size() - MbapHeaderLength;
+        if (pdu[0] == DeviceIdentificationFunction)
+            return Identify(connection, request, closeReason);
+        const RequestOutcome outcome = AnswerRequest(pdu, length, FBoard, FOptions.ReadOnly);
         LogOutcome(connection, outcome);
         return FReplies.Send(connection.Socket, request, outcome, closeReason);
+    }
+
+    // Read Device Identification: the board's name and product identifier asked afresh, as every request reads it.
+    bool Identify(Connection& connection, const std::vector<uint8_t>& request, std::string& closeReason) {
+        const uint8_t* pdu = request.data() + MbapHeaderLength;
+        const int exception = IdentificationRequestCheck(pdu, request.size() - MbapHeaderLength);
+        if (exception != 0)
+            return FReplies.SendException(connection.Socket, request, exception, closeReason);
+        const board::DeviceInfo device = FBoard.Describe();
+        if (!device.Answered) {
+            FLog.Error("the board's identification could not be read: QueryDeviceInfo on device " +
+                       std::to_string(FDevice) + " failed; " + connection.Peer +
+                       " gets exception 04 (server device failure)");
+            return FReplies.SendException(connection.Socket, request, MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE,
+                                          closeReason);
+        }
+        const IdentificationAnswer answer =
+            AnswerIdentification(pdu, KioIdentification(device.Name, device.ProductId, KORVEL_VERSION));
+        if (answer.Exception != 0)
+            return FReplies.SendException(connection.Socket, request, answer.Exception, closeReason);
+        return FReplies.SendPdu(connection.Socket, request, answer.Pdu, closeReason);
     }
 
     void LogOutcome(const Connection& connection, const RequestOutcome& outcome) {
