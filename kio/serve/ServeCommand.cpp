@@ -81,7 +81,7 @@ private:
             return Identify(connection, request, closeReason);
         const RequestOutcome outcome = AnswerRequest(pdu, length, FBoard, FOptions.ReadOnly);
         LogOutcome(connection, outcome);
-        return FReplies.Send(connection.Socket, request, outcome, closeReason);
+        return FReplies.Send(connection.Socket.Get(), request, outcome, closeReason);
     }
 
     // Read Device Identification: the board's name and product identifier asked afresh, as every request reads it.
@@ -89,20 +89,20 @@ private:
         const uint8_t* pdu = request.data() + MbapHeaderLength;
         const int exception = IdentificationRequestCheck(pdu, request.size() - MbapHeaderLength);
         if (exception != 0)
-            return FReplies.SendException(connection.Socket, request, exception, closeReason);
+            return FReplies.SendException(connection.Socket.Get(), request, exception, closeReason);
         const board::DeviceInfo device = FBoard.Describe();
         if (!device.Answered) {
             FLog.Error("the board's identification could not be read: QueryDeviceInfo on device " +
                        std::to_string(FDevice) + " failed; " + connection.Peer +
                        " gets exception 04 (server device failure)");
-            return FReplies.SendException(connection.Socket, request, MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE,
+            return FReplies.SendException(connection.Socket.Get(), request, MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE,
                                           closeReason);
         }
         const IdentificationAnswer answer =
             AnswerIdentification(pdu, KioIdentification(device.Name, device.ProductId, KORVEL_VERSION));
         if (answer.Exception != 0)
-            return FReplies.SendException(connection.Socket, request, answer.Exception, closeReason);
-        return FReplies.SendPdu(connection.Socket, request, answer.Pdu, closeReason);
+            return FReplies.SendException(connection.Socket.Get(), request, answer.Exception, closeReason);
+        return FReplies.SendPdu(connection.Socket.Get(), request, answer.Pdu, closeReason);
     }
 
     void LogOutcome(const Connection& connection, const RequestOutcome& outcome) {
@@ -183,7 +183,7 @@ int RunServe(Invocation& invocation) {
     const ServeLog log(options.Quiet);
     InterruptWatch interrupts;
     Server server(options, device, log);
-    log.Event(StartLine(options, listener.Bound(), device));
+    log.Start(StartLine(options, listener.Bound(), device));
     server.Run(listener, interrupts);
     return ExitDone;
 }

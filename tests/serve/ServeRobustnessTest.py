@@ -3,9 +3,11 @@
 
 kio serve against what a network brings: malformed frames from raw sockets (each answered with an exception or its
 connection closed, the other clients served all along, no output ever written), --allow, --max-clients, clients that
-send nothing or half a request, the watchdog, Ctrl+C and a port in use.
+send nothing or half a request, clients that reset before they are accepted, the watchdog, Ctrl+C, --quiet and a port
+in use.
 """
 import random
+import re
 import socket
 import struct
 import sys
@@ -188,6 +190,49 @@ def check_watchdog(folder, kio, trelusb):
             client.close()
 
 
+RESET_BEFORE_ACCEPTED = "connection from an unknown address reset before it was accepted"
+RESET_ROUNDS = 200
+
+
+def check_reset_before_accepted(folder, kio, trelusb):
+    """A client that resets its connection (SO_LINGER 0) at once after connecting is usually gone before the server,
+    waking from select, accepts it: that is logged as what it is, not as a failing accept. Connecting is repeated,
+    a bounded number of times, until one such reset has been logged."""
+    with KioServer(folder, "reset", kio, trelusb) as server:
+        server.started()
+        for _ in range(RESET_ROUNDS):
+            with socket.socket() as client:
+                client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                client.connect(("127.0.0.1", server.port))
+            if RESET_BEFORE_ACCEPTED in server.output():
+                break
+        witness = modbus_client(server)
+        try:
+            served(witness, "a client after connections reset before they were accepted")
+        finally:
+            witness.close()
+        server.wait_for_line(r"closed: the client closed it$")
+        expect(f"within {RESET_ROUNDS} connections reset at once, one was logged as reset before it was accepted",
+               RESET_BEFORE_ACCEPTED in server.output(), True)
+        expect("and none as an error", [line for line in server.output().splitlines() if " error: " in line], [])
+
+
+def check_quiet(folder, kio, trelusb):
+    with KioServer(folder, "quiet", kio, trelusb, "--quiet") as server:
+        server.started()
+        client = modbus_client(server)
+        try:
+            client.write_coil(2, True)
+        finally:
+            client.close()
+        server.interrupt()
+        expect("--quiet: kio serve ends with exit code 0", server.wait(20), 0)
+        lines = server.output().splitlines()
+        expect("--quiet: the start line, which tells the port, is the only line of the log",
+               [re.sub(r"^\S+ ", "", line) for line in lines],
+               [f"listening on 127.0.0.1:{server.port}, device -3, map version 1, up to 16 clients"])
+
+
 def check_interrupt(folder, kio, trelusb):
     with KioServer(folder, "interrupt", kio, trelusb) as server:
         server.started()
@@ -231,6 +276,8 @@ def checks(folder, kio, trelusb, _load_client):
     check_max_clients(folder, kio, trelusb)
     check_watchdog(folder, kio, trelusb)
     check_interrupt(folder, kio, trelusb)
+    check_reset_before_accepted(folder, kio, trelusb)
+    check_quiet(folder, kio, trelusb)
     check_port_in_use(folder, kio, trelusb)
 
 
