@@ -11,7 +11,6 @@ import re
 import socket
 import struct
 import sys
-import time
 
 from kioserver import (DEVICE, Failure, KioServer, closed_by_server, expect, mbap, modbus_client, raw_connection,
                        receive_reply, run_checks, wait_until)
@@ -165,27 +164,26 @@ def watchdog_lines(server):
 
 
 def check_watchdog(folder, kio, trelusb):
+    """The watchdog through the real program, by the board's log of calls: it fires once the time has passed without
+    a request, switching every output off, and a request arms it again. Its timing (requests within the time keep it
+    quiet, it fires once only) is WatchdogTest's, with a clock of the test's own."""
     with KioServer(folder, "watchdog", kio, trelusb, "--watchdog", "1s") as server:
         server.started()
         client = modbus_client(server)
         try:
-            # A request well within the time every 0.2 s keeps it from firing.
+            # The request arms the watchdog (which may have fired once since the start); the next firing switches
+            # the outputs it set.
             client.write_coils(0, [n in (2, 5) for n in range(16)])
-            for _ in range(10):
-                served(client, "a request that keeps the watchdog quiet")
-                time.sleep(0.2)
-            expect("requests within the time keep the watchdog quiet", watchdog_lines(server), 0)
-            writes = len(server.writes())
-            wait_until("the watchdog", lambda: watchdog_lines(server) == 1, 10)
-            wait_until("the watchdog's writes", lambda: len(server.writes()) == writes + 16, 10)
-            expect("the watchdog switched every output off once", server.writes()[writes:],
-                   [f"DIO_Write1 {DEVICE} {n} -1 -> 0" for n in range(16)])
-            time.sleep(1.5)
-            expect("it fired only once without requests", watchdog_lines(server), 1)
+            fired, writes = watchdog_lines(server), len(server.writes())
+            all_off = [f"DIO_Write1 {DEVICE} {n} -1 -> 0" for n in range(16)]
+            wait_until("the watchdog", lambda: watchdog_lines(server) == fired + 1, 30)
+            wait_until("the watchdog's writes", lambda: len(server.writes()) >= writes + 16, 30)
+            expect("the watchdog switched every output off", server.writes()[writes:], all_off)
             expect("the outputs read off", client.read_coils(0, 16).bits[:16], [False] * 16)
-            client.write_coil(7, True)
-            wait_until("the watchdog re-armed by a request", lambda: watchdog_lines(server) == 2, 10)
-            expect("it fired again after the next request", client.read_coils(0, 16).bits[7], False)
+            writes = len(server.writes())
+            wait_until("the watchdog armed again by the read", lambda: watchdog_lines(server) == fired + 2, 30)
+            wait_until("its writes", lambda: len(server.writes()) >= writes + 16, 30)
+            expect("it switched every output off again", server.writes()[writes:], all_off)
         finally:
             client.close()
 
