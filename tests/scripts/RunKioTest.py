@@ -6,24 +6,16 @@ pipe ends when kio does, kio's exit code comes through, also after Ctrl+C in a w
 the Wine prefix is made once and kept for the next call. The build is up to date when the test runs, so the script's
 build step only checks it. A simulated board of the test's own (TRELUSB_SIM) records kio's calls.
 """
-import json
 import os
 import signal
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "serve"))
+from kioserver import Failure, expect  # noqa: E402 (found beside the serve tests)
+
 SECONDS = 300
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(what, actual, expected):
-    if actual != expected:
-        raise Failure(f"{what}: got {actual!r}, expected {expected!r}")
-    print(f"ok: {what}")
 
 
 def run_kio(run, *arguments, stdin=subprocess.DEVNULL):
