@@ -1,6 +1,6 @@
 // kio serve: the board as a Modbus TCP device. One thread waits in select on the listener and every connection, so
 // that no client waits on another; each whole request reads the board afresh (and switches it) through the register
-// map, and libmodbus sends the reply.
+// map, or asks it for its name (device identification), and the reply goes out as libmodbus sends it.
 #include "BoardOnDevice.h"
 #include "Connections.h"
 #include "DeviceIdentification.h"
