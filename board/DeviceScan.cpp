@@ -10,7 +10,7 @@ bool LibraryDesignatesDevice() {
     return QueryDeviceInfo(DesignatedDevice, nullptr, nullptr, nullptr, nullptr, nullptr) == 0;
 }
 
-DeviceInfo QueryDevice(int index) {
+DeviceInfo QueryDevice(int32_t index) {
     int32_t productId = 0;
     int32_t nameLength = DeviceNameBufferSize;
     char name[DeviceNameBufferSize] = {};

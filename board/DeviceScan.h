@@ -21,8 +21,8 @@ using DeviceScan = std::array<DeviceInfo, ListedDevices>;
 // Whether the library can work with DesignatedDevice: QueryDeviceInfo(-3) with five null pointers returns 0.
 bool LibraryDesignatesDevice();
 
-// What QueryDeviceInfo tells of the device at that index, taken to be present (GetDevices is not asked).
-DeviceInfo QueryDevice(int index);
+// QueryDeviceInfo for one device index (also DesignatedDevice), as if GetDevices had reported it.
+DeviceInfo QueryDevice(int32_t index);
 
 // Calls GetDevices once, then QueryDevice for each present index from 0 to 7 in order.
 DeviceScan ScanDevices();

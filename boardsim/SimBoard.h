@@ -17,6 +17,8 @@ enum SimResult : int32_t {
     resultBadArgument = 3,
     resultStateNotSaved = 4,
     resultInternalError = 5,
+    // The configuration has lines that cannot be understood.
+    resultConfigurationRefused = 6,
 };
 
 // A product identifier this family of benches supports.

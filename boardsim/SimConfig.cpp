@@ -56,33 +56,68 @@ std::optional<bool> parseSwitch(std::string_view text) {
     return std::nullopt;
 }
 
-void applyDeviceLine(SimDevice& device, std::string_view keyword, std::string_view argument) {
+// A number, a switch or no argument at all, as the keyword takes it; false when the argument is not one.
+bool takeNumber(std::string_view argument, int32_t& value) {
+    const std::optional<int32_t> number = parseNumber(argument);
+    if (number)
+        value = *number;
+    return number.has_value();
+}
+
+bool takeSwitch(std::string_view argument, bool& value) {
+    const std::optional<bool> on = parseSwitch(argument);
+    if (on)
+        value = *on;
+    return on.has_value();
+}
+
+// Applies a device's line; the reason when it cannot be understood, empty otherwise.
+std::string applyDeviceLine(SimDevice& device, std::string_view keyword, std::string_view argument) {
+    const std::string value = "\"" + std::string(argument) + "\"";
     if (keyword == "name") {
         device.name = std::string(argument);
     } else if (keyword == "product") {
-        if (auto id = parseNumber(argument))
-            device.productId = *id;
+        if (!takeNumber(argument, device.productId))
+            return "product takes a number, not " + value;
     } else if (keyword == "namelength") {
-        if (auto length = parseNumber(argument))
-            device.reportedNameLength = *length;
+        int32_t length = 0;
+        if (!takeNumber(argument, length))
+            return "namelength takes a number, not " + value;
+        device.reportedNameLength = length;
     } else if (keyword == "loopback") {
-        if (auto on = parseSwitch(argument))
-            device.loopback = *on;
+        if (!takeSwitch(argument, device.loopback))
+            return "loopback takes on or off, not " + value;
     } else if (keyword == "inputs") {
-        if (auto bits = parseNumber(argument)) {
-            device.fixedInputs = static_cast<uint16_t>(*bits);
-            device.loopback = false;
-        }
+        int32_t bits = 0;
+        if (!takeNumber(argument, bits))
+            return "inputs takes a number, not " + value;
+        device.fixedInputs = static_cast<uint16_t>(bits);
+        device.loopback = false;
     } else if (keyword == "vanished") {
+        if (!argument.empty())
+            return "vanished takes nothing, not " + value;
         device.vanished = true;
     } else if (keyword == "fail") {
         if (argument == "query")
             device.failQuery = true;
-        if (argument == "readall")
+        else if (argument == "readall")
             device.failReadAll = true;
-        if (argument == "write")
+        else if (argument == "write")
             device.failWrite = true;
+        else
+            return "fail takes query, readall or write, not " + value;
+    } else {
+        return "unknown keyword \"" + std::string(keyword) + "\"";
     }
+    return std::string();
+}
+
+bool isDeviceKeyword(std::string_view keyword) {
+    for (std::string_view known : {"name", "product", "namelength", "loopback", "inputs", "vanished", "fail"}) {
+        if (keyword == known)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -102,7 +137,7 @@ SimConfig parseSimConfig(std::string_view text) {
         text.remove_prefix(byteOrderMark.size());
     SimConfig config;
     SimDevice* current = nullptr;
-    while (!text.empty()) {
+    for (int number = 1; !text.empty(); ++number) {
         size_t end = text.find('\n');
         std::string_view line = trimmed(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
@@ -110,23 +145,33 @@ SimConfig parseSimConfig(std::string_view text) {
             continue;
 
         auto [keyword, argument] = splitKeyword(line);
+        std::string problem;
         if (keyword == "device") {
             auto index = parseNumber(argument);
             current = nullptr;
             if (index && *index >= 0 && *index < deviceSlots) {
                 config.devices[*index] = SimDevice{};
                 current = &*config.devices[*index];
+            } else {
+                problem = "device takes an index 0 to 31, not \"" + std::string(argument) + "\"";
             }
         } else if (keyword == "autoselect") {
-            if (auto on = parseSwitch(argument))
-                config.autoSelect = *on;
-        } else if (keyword == "state") {
-            config.statePath = std::string(argument);
-        } else if (keyword == "calls") {
-            config.callLogPath = std::string(argument);
+            if (!takeSwitch(argument, config.autoSelect))
+                problem = "autoselect takes on or off, not \"" + std::string(argument) + "\"";
+        } else if (keyword == "state" || keyword == "calls") {
+            if (argument.empty())
+                problem = std::string(keyword) + " takes a path";
+            else
+                (keyword == "state" ? config.statePath : config.callLogPath) = std::string(argument);
         } else if (current) {
-            applyDeviceLine(*current, keyword, argument);
+            problem = applyDeviceLine(*current, keyword, argument);
+        } else if (isDeviceKeyword(keyword)) {
+            problem = std::string(keyword) + " stands under no device line";
+        } else {
+            problem = "unknown keyword \"" + std::string(keyword) + "\"";
         }
+        if (!problem.empty())
+            config.problems.push_back("line " + std::to_string(number) + ": " + problem);
     }
     return config;
 }

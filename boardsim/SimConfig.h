@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace boardsim {
 
@@ -38,12 +39,15 @@ struct SimConfig {
     std::string statePath;
     // Where every call is recorded with its arguments and result, as written in the file; empty for none.
     std::string callLogPath;
+    // The lines that could not be understood, each as "line 3: unknown keyword \"fial\"". A configuration with any
+    // is refused: every call fails, so that a typo cannot pass for the board it was meant to describe.
+    std::vector<std::string> problems;
 };
 
 // The board used when no configuration file exists: one supported device at index 0.
 SimConfig defaultSimConfig();
 
-// Lines that cannot be understood are skipped, so a half-edited file still gives a usable board.
+// Every line that cannot be understood is named in `problems`; the others are read all the same.
 SimConfig parseSimConfig(std::string_view text);
 
 } // namespace boardsim

@@ -41,9 +41,11 @@ template <typename Parsed> class ParsedFile {
 public:
     explicit ParsedFile(Parsed (*parse)(std::string_view)) : parse_(parse) {}
 
-    // Nothing when the file does not exist.
-    std::optional<Parsed> parsed(const std::string& path) {
+    // Nothing when the file does not exist. `fresh` tells whether the text was parsed anew for this call.
+    std::optional<Parsed> parsed(const std::string& path, bool* fresh = nullptr) {
         std::optional<std::string> text = readWhenChanged(path);
+        if (fresh)
+            *fresh = text && text != text_;
         if (!text)
             return std::nullopt;
         if (text != text_) {
@@ -62,9 +64,26 @@ private:
 ParsedFile<SimConfig> configFile(&parseSimConfig);
 ParsedFile<OutputWords> stateFile(&parseStateText);
 
+// The lines of a configuration that is refused, on standard error, once for each new text of the file: a program that
+// runs beside the library (a test, IoBench) shows them in its error output.
+void reportProblems(const std::string& configPath, const SimConfig& config) {
+    std::string text;
+    for (const std::string& problem : config.problems)
+        text += "TRELUSB.dll (simulated): " + configPath + " " + problem + "\n";
+    text += "TRELUSB.dll (simulated): the configuration is refused; every call fails until it is mended\n";
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD written = 0;
+    if (error && error != INVALID_HANDLE_VALUE)
+        WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
 LoadedConfig loadConfig() {
     std::string configPath = locateConfigFile();
-    LoadedConfig loaded{configFile.parsed(configPath).value_or(defaultSimConfig()), std::string(), std::string()};
+    bool fresh = false;
+    LoadedConfig loaded{configFile.parsed(configPath, &fresh).value_or(defaultSimConfig()), std::string(),
+                        std::string()};
+    if (fresh && !loaded.config.problems.empty())
+        reportProblems(configPath, loaded.config);
     loaded.statePath = locateStateFile(configPath, loaded.config.statePath);
     if (!loaded.config.callLogPath.empty())
         loaded.callLogPath = besideConfig(configPath, loaded.config.callLogPath);
@@ -83,13 +102,17 @@ OutputWords loadOutputs(const LoadedConfig& loaded) {
     return stateFile.parsed(loaded.statePath).value_or(deEnergizedOutputs());
 }
 
+bool refused(const LoadedConfig& loaded) {
+    return !loaded.config.problems.empty();
+}
+
 } // namespace
 
 extern "C" int32_t __cdecl GetDevices(void) {
     try {
         OneCallAtATime lock;
         LoadedConfig loaded = loadConfig();
-        return logged(loaded, "GetDevices", simGetDevices(loaded.config));
+        return logged(loaded, "GetDevices", refused(loaded) ? 0 : simGetDevices(loaded.config));
     } catch (...) {
         return 0;
     }
@@ -101,7 +124,8 @@ extern "C" int32_t __cdecl QueryDeviceInfo(int32_t index, int32_t* productId, in
         OneCallAtATime lock;
         LoadedConfig loaded = loadConfig();
         return logged(loaded, "QueryDeviceInfo " + std::to_string(index),
-                      simQueryDeviceInfo(loaded.config, index, productId, nameLength, name));
+                      refused(loaded) ? resultConfigurationRefused
+                                      : simQueryDeviceInfo(loaded.config, index, productId, nameLength, name));
     } catch (...) {
         return resultInternalError;
     }
@@ -112,7 +136,8 @@ extern "C" int32_t __cdecl DIO_ReadAll(int32_t index, uint8_t* buffer) {
         OneCallAtATime lock;
         LoadedConfig loaded = loadConfig();
         return logged(loaded, "DIO_ReadAll " + std::to_string(index),
-                      simReadAll(loaded.config, loadOutputs(loaded), index, buffer));
+                      refused(loaded) ? resultConfigurationRefused
+                                      : simReadAll(loaded.config, loadOutputs(loaded), index, buffer));
     } catch (...) {
         return resultInternalError;
     }
@@ -123,7 +148,8 @@ extern "C" int32_t __cdecl DIO_Write1(int32_t index, int32_t output, int32_t val
         OneCallAtATime lock;
         LoadedConfig loaded = loadConfig();
         OutputWords outputs = loadOutputs(loaded);
-        int32_t result = simWrite1(loaded.config, outputs, index, output, value);
+        int32_t result =
+            refused(loaded) ? resultConfigurationRefused : simWrite1(loaded.config, outputs, index, output, value);
         if (result == resultOk && !replaceFile(loaded.statePath, formatStateText(outputs, loaded.config)))
             result = resultStateNotSaved;
         return logged(

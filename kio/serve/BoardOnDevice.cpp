@@ -1,5 +1,6 @@
 #include "BoardOnDevice.h"
 
+#include "board/DeviceScan.h"
 #include "board/SignalIo.h"
 
 namespace kio::serve {
@@ -10,6 +11,10 @@ board::SignalRead BoardOnDevice::Read() {
 
 int32_t BoardOnDevice::Write(int output, bool on) {
     return board::WriteOutput(FDevice, output, on);
+}
+
+board::DeviceInfo BoardOnDevice::Describe() {
+    return board::QueryDevice(FDevice);
 }
 
 } // namespace kio::serve

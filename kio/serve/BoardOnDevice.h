@@ -3,6 +3,8 @@
 
 #include "RegisterMap.h"
 
+#include "board/DeviceLine.h"
+
 #include <cstdint>
 
 namespace kio::serve {
@@ -13,6 +15,8 @@ public:
 
     board::SignalRead Read() override;
     int32_t Write(int output, bool on) override;
+    // One QueryDeviceInfo: the board's product identifier and name.
+    board::DeviceInfo Describe();
 
 private:
     int32_t FDevice;

@@ -18,7 +18,7 @@
 namespace kio::serve {
 
 struct Connection {
-    SOCKET Socket = INVALID_SOCKET;
+    platform::OwnedSocket Socket;
     // "127.0.0.1:50312", as the log names it.
     std::string Peer;
     RequestFrames Frames;
@@ -33,8 +33,6 @@ class ConnectionSet {
 public:
     // An empty `allowed` lets every address in.
     ConnectionSet(std::vector<Ipv4Address> allowed, int maxClients, const ServeLog& log);
-    // Closes every connection.
-    ~ConnectionSet();
     ConnectionSet(const ConnectionSet&) = delete;
     ConnectionSet& operator=(const ConnectionSet&) = delete;
 
@@ -56,7 +54,7 @@ private:
     bool Allowed(Ipv4Address address) const;
     // Reads and answers; false when the connection is to be closed, with the reason.
     bool ServeOne(Connection& connection, const RequestHandler& answer, std::string& closeReason);
-    void Close(Connection& connection, const std::string& reason);
+    void LogClosing(const Connection& connection, const std::string& reason) const;
 
     std::vector<Ipv4Address> FAllowed;
     size_t FMaxClients;

@@ -1,12 +1,15 @@
 #include "Ipv4Endpoint.h"
 
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
 namespace kio::serve {
 
 namespace {
 
-// A decimal number of at most `digits` digits with no leading zero, at most `most`.
-std::optional<uint32_t> DecimalField(const std::string& text, size_t digits, uint32_t most) {
-    if (text.empty() || text.size() > digits || (text.size() > 1 && text[0] == '0'))
+// The port: a decimal number 0 to 65535 without a sign or a leading zero.
+std::optional<uint16_t> PortOf(const std::string& text) {
+    if (text.empty() || text.size() > 5 || (text.size() > 1 && text[0] == '0'))
         return std::nullopt;
     uint32_t value = 0;
     for (char c : text) {
@@ -14,29 +17,36 @@ std::optional<uint32_t> DecimalField(const std::string& text, size_t digits, uin
             return std::nullopt;
         value = value * 10 + static_cast<uint32_t>(c - '0');
     }
-    if (value > most)
+    if (value > 65535)
         return std::nullopt;
-    return value;
+    return static_cast<uint16_t>(value);
+}
+
+// A part with a leading zero ("127.0.0.01"), which some readers take for octal: what it means would depend on who
+// reads it.
+bool HasLeadingZero(const std::string& text) {
+    size_t start = 0;
+    for (;;) {
+        const size_t dot = text.find('.', start);
+        const size_t end = dot == std::string::npos ? text.size() : dot;
+        if (end - start > 1 && text[start] == '0')
+            return true;
+        if (dot == std::string::npos)
+            return false;
+        start = dot + 1;
+    }
 }
 
 } // namespace
 
 std::optional<Ipv4Address> ParseIpv4Address(const std::string& text) {
-    Ipv4Address address = 0;
-    size_t start = 0;
-    for (int part = 0; part < 4; ++part) {
-        const size_t dot = text.find('.', start);
-        const bool last = part == 3;
-        if (last != (dot == std::string::npos))
-            return std::nullopt;
-        const std::optional<uint32_t> octet =
-            DecimalField(text.substr(start, last ? std::string::npos : dot - start), 3, 255);
-        if (!octet)
-            return std::nullopt;
-        address = address << 8 | *octet;
-        start = dot + 1;
-    }
-    return address;
+    // InetPton reads dotted decimal only (four parts 0 to 255), never a host name; the text must be all of it.
+    if (text.find('\0') != std::string::npos || HasLeadingZero(text))
+        return std::nullopt;
+    IN_ADDR address{};
+    if (InetPtonA(AF_INET, text.c_str(), &address) != 1)
+        return std::nullopt;
+    return ntohl(address.s_addr);
 }
 
 std::optional<Ipv4Endpoint> ParseIpv4Endpoint(const std::string& text) {
@@ -44,10 +54,10 @@ std::optional<Ipv4Endpoint> ParseIpv4Endpoint(const std::string& text) {
     if (colon == std::string::npos)
         return std::nullopt;
     const std::optional<Ipv4Address> address = ParseIpv4Address(text.substr(0, colon));
-    const std::optional<uint32_t> port = DecimalField(text.substr(colon + 1), 5, 65535);
+    const std::optional<uint16_t> port = PortOf(text.substr(colon + 1));
     if (!address || !port)
         return std::nullopt;
-    return Ipv4Endpoint{*address, static_cast<uint16_t>(*port)};
+    return Ipv4Endpoint{*address, *port};
 }
 
 std::string Ipv4AddressText(Ipv4Address address) {

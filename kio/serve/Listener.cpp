@@ -23,10 +23,11 @@ constexpr int Backlog = 64;
 
 } // namespace
 
-Listener::Listener(const Ipv4Endpoint& endpoint) : FBound(endpoint) {
-    FSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (FSocket == INVALID_SOCKET)
+Listener::Listener(const Ipv4Endpoint& endpoint)
+    : FSocket(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)), FBound(endpoint) {
+    if (!FSocket)
         Fail(endpoint, "socket", WSAGetLastError());
+    const SOCKET listening = FSocket.Get();
     BOOL exclusive = TRUE;
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -34,27 +35,20 @@ Listener::Listener(const Ipv4Endpoint& endpoint) : FBound(endpoint) {
     address.sin_port = htons(endpoint.Port);
     int length = sizeof address;
     const char* failed = nullptr;
-    if (setsockopt(FSocket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+    if (setsockopt(listening, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
                    sizeof exclusive) != 0)
         failed = "setsockopt";
-    else if (bind(FSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    else if (bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         failed = "bind";
-    else if (listen(FSocket, Backlog) != 0)
+    else if (listen(listening, Backlog) != 0)
         failed = "listen";
-    else if (!MakeNonBlocking(FSocket))
+    else if (!MakeNonBlocking(listening))
         failed = "ioctlsocket";
-    else if (getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    else if (getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         failed = "getsockname";
-    if (failed) {
-        const int error = WSAGetLastError();
-        closesocket(FSocket);
-        Fail(endpoint, failed, error);
-    }
+    if (failed)
+        Fail(endpoint, failed, WSAGetLastError());
     FBound.Port = ntohs(address.sin_port);
-}
-
-Listener::~Listener() {
-    closesocket(FSocket);
 }
 
 } // namespace kio::serve

@@ -14,16 +14,15 @@ public:
     // Listens at the endpoint (port 0: one the system chooses). A port in use, or an address that is not this
     // machine's, is a CommandError with exit code 8; other failures are too.
     explicit Listener(const Ipv4Endpoint& endpoint);
-    ~Listener();
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
 
-    SOCKET Socket() const { return FSocket; }
+    SOCKET Socket() const { return FSocket.Get(); }
     // Where it listens, with the port the system chose.
     const Ipv4Endpoint& Bound() const { return FBound; }
 
 private:
-    SOCKET FSocket = INVALID_SOCKET;
+    platform::OwnedSocket FSocket;
     Ipv4Endpoint FBound;
 };
 

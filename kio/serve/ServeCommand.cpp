@@ -1,8 +1,9 @@
 // kio serve: the board as a Modbus TCP device. One thread waits in select on the listener and every connection, so
 // that no client waits on another; each whole request reads the board afresh (and switches it) through the register
-// map, and libmodbus sends the reply.
+// map, or asks it for its name (device identification), and the reply goes out as libmodbus sends it.
 #include "BoardOnDevice.h"
 #include "Connections.h"
+#include "DeviceIdentification.h"
 #include "Listener.h"
 #include "ModbusReplies.h"
 #include "ServeLog.h"
@@ -72,10 +73,34 @@ private:
 
     bool Answer(Connection& connection, const std::vector<uint8_t>& request, std::string& closeReason) {
         FWatchdog.Request(Now());
-        const RequestOutcome outcome = AnswerRequest(request.data() + MbapHeaderLength,
-                                                     request.size() - MbapHeaderLength, FBoard, FOptions.ReadOnly);
+        const uint8_t* pdu = request.data() + MbapHeaderLength;
+        const size_t length = request.size() - MbapHeaderLength;
+        if (pdu[0] == DeviceIdentificationFunction)
+            return Identify(connection, request, closeReason);
+        const RequestOutcome outcome = AnswerRequest(pdu, length, FBoard, FOptions.ReadOnly);
         LogOutcome(connection, outcome);
-        return FReplies.Send(connection.Socket, request, outcome, closeReason);
+        return FReplies.Send(connection.Socket.Get(), request, outcome, closeReason);
+    }
+
+    // Read Device Identification: the board's name and product identifier asked afresh, as every request reads it.
+    bool Identify(Connection& connection, const std::vector<uint8_t>& request, std::string& closeReason) {
+        const uint8_t* pdu = request.data() + MbapHeaderLength;
+        const int exception = IdentificationRequestCheck(pdu, request.size() - MbapHeaderLength);
+        if (exception != 0)
+            return FReplies.SendException(connection.Socket.Get(), request, exception, closeReason);
+        const board::DeviceInfo device = FBoard.Describe();
+        if (!device.Answered) {
+            FLog.Error("the board's identification could not be read: QueryDeviceInfo on device " +
+                       std::to_string(FDevice) + " failed; " + connection.Peer +
+                       " gets exception 04 (server device failure)");
+            return FReplies.SendException(connection.Socket.Get(), request, MODBUS_EXCEPTION_SLAVE_OR_SERVER_FAILURE,
+                                          closeReason);
+        }
+        const IdentificationAnswer answer =
+            AnswerIdentification(pdu, KioIdentification(device.Name, device.ProductId, KORVEL_VERSION));
+        if (answer.Exception != 0)
+            return FReplies.SendException(connection.Socket.Get(), request, answer.Exception, closeReason);
+        return FReplies.SendPdu(connection.Socket.Get(), request, answer.Pdu, closeReason);
     }
 
     void LogOutcome(const Connection& connection, const RequestOutcome& outcome) {
@@ -160,7 +185,7 @@ int RunServe(Invocation& invocation) {
     const ServeLog log(options.Quiet);
     InterruptWatch interrupts;
     Server server(options, device, log);
-    log.Event(StartLine(options, listener.Bound(), device));
+    log.Start(StartLine(options, listener.Bound(), device));
     server.Run(listener, interrupts);
     return ExitDone;
 }

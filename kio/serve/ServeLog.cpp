@@ -18,6 +18,10 @@ void WriteStamped(const std::string& text) {
 
 } // namespace
 
+void ServeLog::Start(const std::string& text) const {
+    WriteStamped(text);
+}
+
 void ServeLog::Event(const std::string& text) const {
     if (!FQuiet)
         WriteStamped(text);

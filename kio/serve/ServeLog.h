@@ -1,5 +1,5 @@
 // kio serve's log: one line each on standard output, beginning with the local time ("2026-12-16T09:30:05.123 ").
-// With --quiet only errors are written.
+// With --quiet only the start line and errors are written.
 #pragma once
 
 #include <string>
@@ -10,7 +10,9 @@ class ServeLog {
 public:
     explicit ServeLog(bool quiet) : FQuiet(quiet) {}
 
-    // What happens in normal work: start, connections, writes, the watchdog.
+    // The start line, always written: with port 0 it is the only way to learn the port.
+    void Start(const std::string& text) const;
+    // What happens in normal work: connections, writes, the watchdog, the end.
     void Event(const std::string& text) const;
     // What went wrong; always written.
     void Error(const std::string& text) const;

@@ -42,7 +42,7 @@ const OptionList& ServeOptionDeclarations() {
                     WholeNumberValue(1, MostClients, "a number from 1 to " + std::to_string(MostClients))),
         ValueOption("watchdog", "T", "Switches every output off once no request came for T, 100ms to 24h.",
                     DurationValue(ShortestWatchdog, LongestWatchdog, "100ms to 24h")),
-        SwitchOption("quiet", "Logs errors only."),
+        SwitchOption("quiet", "Logs only the start line, which tells the port, and errors."),
     };
     return options;
 }

@@ -3,6 +3,8 @@
 // silently drop sockets beyond it from a select() set.
 #pragma once
 
+#include "platform/OwnedSocket.h"
+
 #include <winsock2.h>
 #include <ws2tcpip.h>
 

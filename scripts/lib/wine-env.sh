@@ -11,6 +11,13 @@
 # korvel_wine_stop
 #   Ends what korvel_wine_start started, by PID: the keep-alive, the prefix's wineserver and its processes, Xvfb;
 #   then removes the run's prefix. Safe to call more than once, so it can sit in an EXIT trap.
+# korvel_wine_console
+#   For a console program run again and again (scripts/run kio): no display, and one persistent prefix,
+#   $KORVEL_CONSOLE_PREFIX (default $KORVEL_CACHE/console-prefix), made from the template once and again only when
+#   the template was made anew. It starts the prefix's wineserver (lingering KORVEL_CONSOLE_LINGER seconds, default
+#   10, after its last program ends, so that the next call finds it) and wineboot in a session of their own with
+#   their output on /dev/null, so that neither Ctrl+C in the terminal nor a pipe on the program's output reaches
+#   them. Exports WINE, WINESERVER, WINELOADER, WINEPREFIX, WINEDEBUG; unsets DISPLAY.
 
 KORVEL_RUNS_DIR=$KORVEL_CACHE/runs
 KORVEL_RUN_DIR=
@@ -147,4 +154,44 @@ korvel_wine_stop() {
         rm -rf "$KORVEL_RUN_DIR"
         KORVEL_RUN_DIR=
     fi
+}
+
+# Where the console prefix was made from: the template's folder, which scripts/setup replaces when it makes it anew.
+korvel_template_identity() {
+    stat -c %i:%Y "$KORVEL_WINE_TEMPLATE"
+}
+
+# Makes the console prefix when it is missing or older than the template. Calls at once wait for one another on a
+# lock; the prefix appears in one rename, so a call that does not wait never sees half of it.
+korvel_console_prefix() {
+    local prefix=$1 identity lock
+    identity=$(korvel_template_identity)
+    [[ $(cat "$prefix/.korvel-template" 2>/dev/null) == "$identity" ]] && return 0
+    mkdir -p "$(dirname "$prefix")"
+    exec {lock}>"$prefix.lock"
+    flock "$lock"
+    if [[ $(cat "$prefix/.korvel-template" 2>/dev/null) != "$identity" ]]; then
+        if [[ -d $prefix ]]; then
+            WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 </dev/null || true
+            rm -rf "$prefix"
+        fi
+        local fresh=$prefix.new.$$
+        rm -rf "$fresh"
+        korvel_copy_prefix "$fresh"
+        echo "$identity" >"$fresh/.korvel-template"
+        mv "$fresh" "$prefix"
+    fi
+    exec {lock}>&-
+}
+
+korvel_wine_console() {
+    [[ -f $KORVEL_WINE_TEMPLATE/system.reg ]] || korvel_die "no Wine prefix in $KORVEL_CACHE: run scripts/setup"
+    korvel_find_wine
+    local prefix=${KORVEL_CONSOLE_PREFIX:-$KORVEL_CACHE/console-prefix}
+    korvel_console_prefix "$prefix"
+    export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    unset DISPLAY
+    # A wineserver that already runs for the prefix stays; this one then ends at once.
+    setsid -w "$WINESERVER" -p"${KORVEL_CONSOLE_LINGER:-10}" >/dev/null 2>&1 </dev/null || true
+    setsid -w "$WINE" wineboot >/dev/null 2>&1 </dev/null
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace boardsim {
 namespace {
@@ -85,7 +86,7 @@ TEST(SimConfig, LastOfInputsAndLoopbackWins) {
 TEST(SimConfig, ProductIdentifierForms) {
     struct Case {
         const char* written;
-        std::optional<int32_t> expected; // nullopt: the line is skipped
+        std::optional<int32_t> expected; // nullopt: the line is refused
     } cases[] = {
         {"0x801F", 0x801F},   {"0X800f", 0x800F},      {"32800", 0x8020},         {"010", 10},
         {"-1", -1},           {"4294967295", -1},      {"0x80000000", INT32_MIN}, {"0x100000000", std::nullopt},
@@ -95,29 +96,47 @@ TEST(SimConfig, ProductIdentifierForms) {
         SimConfig config = parseSimConfig(std::string("device 0\nproduct 7\nproduct ") + c.written + "\n");
         ASSERT_TRUE(config.devices[0]) << c.written;
         EXPECT_EQ(config.devices[0]->productId, c.expected.value_or(7)) << "product " << c.written;
+        const std::vector<std::string> refusal = {"line 3: product takes a number, not \"" + std::string(c.written) +
+                                                  "\""};
+        EXPECT_EQ(config.problems, c.expected ? std::vector<std::string>() : refusal) << "product " << c.written;
     }
 }
 
-TEST(SimConfig, LinesThatCannotApplyAreSkipped) {
+TEST(SimConfig, EveryKeywordAndValueItKnowsIsNoProblem) {
+    SimConfig config = parseSimConfig("# a comment\n\nautoselect on\nautoselect off\nstate s.txt\ncalls c.txt\n"
+                                      "device 31\nname\nname A B\nproduct 1\nnamelength 3\nloopback on\n"
+                                      "loopback off\ninputs 0xFF\nvanished\nfail query\nfail readall\nfail write\n");
+    EXPECT_EQ(config.problems, std::vector<std::string>());
+}
+
+// Each line that cannot be understood is named with its number and why; the lines around it are read all the same,
+// but the configuration as a whole is refused by the library.
+TEST(SimConfig, LinesThatCannotBeUnderstoodAreNamedWithTheirNumber) {
     struct Case {
         const char* text;
-        const char* why;
+        std::vector<std::string> problems;
     } cases[] = {
-        {"name Orphan\ndevice 0\n", "a device keyword before any device"},
-        {"device 0\ndevice 32\nname Orphan\n", "index past the mask"},
-        {"device 0\ndevice -3\nname Orphan\n", "negative index"},
-        {"device 0\ndevice three\nname Orphan\n", "index not a number"},
-        {"device 0\nlabel Orphan\nloopback maybe\nfail everything\n", "unknown keyword or value"},
+        {"name Orphan\ndevice 0\n", {"line 1: name stands under no device line"}},
+        {"device 0\ndevice 32\nname Orphan\n",
+         {"line 2: device takes an index 0 to 31, not \"32\"", "line 3: name stands under no device line"}},
+        {"device 0\ndevice -3\n", {"line 2: device takes an index 0 to 31, not \"-3\""}},
+        {"device 0\ndevice three\n", {"line 2: device takes an index 0 to 31, not \"three\""}},
+        {"device 0\n  prodcut 0x8011\n", {"line 2: unknown keyword \"prodcut\""}},
+        {"autoselct off\ndevice 0\n", {"line 1: unknown keyword \"autoselct\""}},
+        {"device 0\n# fine\n\r\nlabel Orphan\nloopback maybe\nfail everything\n",
+         {"line 4: unknown keyword \"label\"", "line 5: loopback takes on or off, not \"maybe\"",
+          "line 6: fail takes query, readall or write, not \"everything\""}},
+        {"device 0\ninputs high\nnamelength long\nvanished now\n",
+         {"line 2: inputs takes a number, not \"high\"", "line 3: namelength takes a number, not \"long\"",
+          "line 4: vanished takes nothing, not \"now\""}},
+        {"autoselect yes\nstate\ncalls\ndevice 0\n",
+         {"line 1: autoselect takes on or off, not \"yes\"", "line 2: state takes a path",
+          "line 3: calls takes a path"}},
     };
     for (const Case& c : cases) {
         SimConfig config = parseSimConfig(c.text);
-        ASSERT_TRUE(config.devices[0]) << c.why;
-        const SimDevice& device = *config.devices[0];
-        EXPECT_EQ(device.name, "") << c.why;
-        EXPECT_TRUE(device.loopback) << c.why;
-        EXPECT_FALSE(device.failQuery || device.failReadAll || device.failWrite) << c.why;
-        for (int slot = 1; slot < deviceSlots; ++slot)
-            EXPECT_FALSE(config.devices[slot]) << c.why;
+        EXPECT_EQ(config.problems, c.problems) << c.text;
+        ASSERT_TRUE(config.devices[0]) << c.text;
     }
 }
 

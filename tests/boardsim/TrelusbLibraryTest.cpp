@@ -163,6 +163,59 @@ TEST_F(TrelusbLibrary, FailingReadAllReportsFailure) {
     EXPECT_NE(DIO_ReadAll(0, buffer), 0);
 }
 
+// Standard error redirected into a file for as long as it lives, as a program's error output would be.
+class CapturedStandardError {
+public:
+    explicit CapturedStandardError(const std::string& path) : path_(path), saved_(GetStdHandle(STD_ERROR_HANDLE)) {
+        file_ = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        SetStdHandle(STD_ERROR_HANDLE, file_);
+    }
+    ~CapturedStandardError() {
+        SetStdHandle(STD_ERROR_HANDLE, saved_);
+        CloseHandle(file_);
+    }
+    CapturedStandardError(const CapturedStandardError&) = delete;
+    CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+
+    std::string Text() const { return readFile(path_); }
+
+private:
+    std::string path_;
+    HANDLE saved_;
+    HANDLE file_;
+};
+
+// A typo must not pass for the board it was meant to describe, nor for the default board: every call fails (nothing
+// is latched), the call log still records them, and standard error names the file and the line, once for the text.
+TEST_F(TrelusbLibrary, AConfigurationWithALineItCannotUnderstandFailsEveryCall) {
+    configure("calls calls.txt\ndevice 0\nname Bench\nfial write\n");
+    CapturedStandardError error(folder_ + "stderr.txt");
+    uint8_t buffer[4] = {};
+    int32_t productId = 0;
+    EXPECT_EQ(GetDevices(), 0);
+    EXPECT_NE(QueryDeviceInfo(TRELUSB_DESIGNATED_DEVICE, &productId, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_NE(QueryDeviceInfo(0, &productId, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_NE(DIO_ReadAll(0, buffer), 0);
+    EXPECT_NE(DIO_Write1(0, 3, 0), 0);
+    EXPECT_FALSE(fileExists(statePath())) << "nothing latched";
+    EXPECT_EQ(readFile(folder_ + "calls.txt"), "GetDevices -> 0\n"
+                                               "QueryDeviceInfo -3 -> 6\n"
+                                               "QueryDeviceInfo 0 -> 6\n"
+                                               "DIO_ReadAll 0 -> 6\n"
+                                               "DIO_Write1 0 3 0 -> 6\n");
+    EXPECT_EQ(error.Text(), "TRELUSB.dll (simulated): " + configPath_ +
+                                " line 4: unknown keyword \"fial\"\n"
+                                "TRELUSB.dll (simulated): the configuration is refused; every call fails until it is "
+                                "mended\n");
+
+    configure("calls calls.txt\ndevice 0\nname Bench\nfail write\n");
+    EXPECT_EQ(GetDevices(), 1) << "mended";
+    EXPECT_EQ(GetDevices(), 1);
+    const std::string reported = error.Text();
+    EXPECT_EQ(reported.find("line 4"), reported.rfind("line 4")) << "reported once, and not again once mended";
+    DeleteFileA((folder_ + "calls.txt").c_str());
+}
+
 // Without TRELUSB_SIM the library looks for TRELUSB.sim beside itself.
 TEST(TrelusbLibraryBesideDll, ConfigurationBesideTheLibraryIsUsed) {
     char dllPath[MAX_PATH];

@@ -8,7 +8,7 @@ board's log of calls) and each output's final state exact.
 import collections
 import sys
 
-from kioserver import KioServer, expect, free_port, modbus_client, run_checks, run_load_client
+from kioserver import KioServer, expect, modbus_client, run_checks, run_load_client
 
 CLIENTS = 16
 REQUESTS = 2000
@@ -18,10 +18,9 @@ ALTERNATING_WRITES = (REQUESTS - 1 + 4) // 5
 
 
 def checks(folder, kio, trelusb, load_client):
-    port = free_port()
-    with KioServer(folder, "load", kio, trelusb, "--quiet", listen=f"127.0.0.1:{port}") as server:
-        server.listening(port)
-        status, lines = run_load_client(load_client, port, CLIENTS, REQUESTS, "mixed")
+    with KioServer(folder, "load", kio, trelusb, "--quiet") as server:
+        server.started()
+        status, lines = run_load_client(load_client, server.port, CLIENTS, REQUESTS, "mixed")
         expect(f"{CLIENTS} clients of {REQUESTS} mixed requests all answered as expected", (status, lines[:-1]),
                (0, []))
         print(f"  {lines[-1]}")
@@ -34,7 +33,7 @@ def checks(folder, kio, trelusb, load_client):
                    [n % 2 == 1 for n in range(16)])
         finally:
             client.close()
-        expect("nothing logged with --quiet", server.output(), "")
+        expect("nothing logged with --quiet but the start line", len(server.output().splitlines()), 1)
 
 
 if __name__ == "__main__":

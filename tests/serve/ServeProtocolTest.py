@@ -3,11 +3,15 @@
 
 kio serve's register map from Debian's pymodbus: every function of the map read and written against the simulated
 board, the library calls each request makes (one DIO_ReadAll per read, DIO_Write1 only for outputs that change, one
-read-back after them), the exceptions 01 to 04, a board that fails to read or to switch, --read-only, and an exchange
-with our libmodbus client.
+read-back after them), the exceptions 01 to 04, the device identification (function 43), a board that fails to read or
+to switch, --read-only, and an exchange with our libmodbus client.
 """
+import os
+import re
 import struct
 import sys
+
+from pymodbus.mei_message import ReadDeviceInformationRequest
 
 from kioserver import (DEVICE, Failure, KioServer, board_with, expect, mbap, modbus_client, output_word,
                        raw_connection, receive_reply, run_checks, run_load_client)
@@ -127,13 +131,48 @@ def check_exceptions(server, client):
         ("read 0 coils", struct.pack(">BHH", 1, 0, 0), ILLEGAL_DATA_VALUE),
         ("read 2001 coils", struct.pack(">BHH", 1, 0, 2001), ILLEGAL_DATA_VALUE),
         ("read exception status (function 7)", bytes([7]), ILLEGAL_FUNCTION),
-        ("function 0x2B", bytes([0x2B, 0x0E, 1, 0]), ILLEGAL_FUNCTION),
+        ("function 0x2B with MEI type 13 (CANopen)", bytes([0x2B, 0x0D, 1, 0]), ILLEGAL_FUNCTION),
         ("read/write registers (function 23)", struct.pack(">BHHHHBH", 23, 0, 1, 0, 1, 2, 0xFFFF), ILLEGAL_FUNCTION),
         ("mask write register (function 22)", struct.pack(">BHHH", 22, 0, 0, 0xFFFF), ILLEGAL_FUNCTION),
     ]
     for what, pdu, code in raw_cases:
         expect(f"exception for {what}", raw_exception(server.port, pdu), code)
     expect("no request with an exception switched anything", server.writes()[writes:], [])
+
+
+def device_information(client, code, object_id=0):
+    return client.execute(ReadDeviceInformationRequest(code, object_id, slave=1))
+
+
+# The objects kio serve identifies itself with: the basic ones, then the regular ones (there is no VendorUrl, 0x03).
+def project_version():
+    """kio's version, as the top-level CMakeLists.txt declares it."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "..", "CMakeLists.txt")) as file:
+        return re.search(r"^project\(\S+ VERSION (\S+)", file.read(), re.MULTILINE).group(1).encode()
+
+
+BASIC = {0: b"Korvel", 1: b"USB-QUVO-16 (simulated)", 2: project_version()}
+REGULAR = {**BASIC, 4: b"kio", 5: b"product 0x8011", 6: b"kio serve"}
+
+
+def check_device_identification(server, client):
+    # Read device id code, object id, the objects answered.
+    streams = [(1, 0, BASIC), (1, 2, {2: BASIC[2]}), (2, 0, REGULAR), (2, 5, {5: REGULAR[5], 6: REGULAR[6]}),
+               (2, 3, REGULAR), (3, 0, REGULAR), (4, 1, {1: BASIC[1]}), (4, 6, {6: REGULAR[6]})]
+    for code, object_id, objects in streams:
+        response = answered(device_information(client, code, object_id), f"device identification {code}/{object_id}")
+        expect(f"device identification code {code} from object {object_id}", response.information, objects)
+        expect(f"code {code} from object {object_id}: conformity level, more follows, next object",
+               (response.read_code, response.conformity, response.more_follows, response.next_object_id),
+               (code, 0x82, 0, 0))
+    expect("individual access to VendorUrl, which there is not, is an illegal data address",
+           exception_of(device_information(client, 4, 3)), ILLEGAL_DATA_ADDRESS)
+    expect("read device id code 5 is an illegal data value", raw_exception(server.port, bytes([0x2B, 0x0E, 5, 0])),
+           ILLEGAL_DATA_VALUE)
+    before = len(server.calls())
+    answered(device_information(client, 1), "device identification")
+    expect("device identification asks the library for the board's name, and reads and writes nothing",
+           new_calls(server, before), [f"QueryDeviceInfo {DEVICE} -> 0"])
 
 
 def check_failing_board(server, client):
@@ -151,6 +190,11 @@ def check_failing_board(server, client):
     server.configure(board_with(f"inputs {INPUTS:#x}"))
     expect("reads again once the board does", coils_on(client), [])
     server.wait_for_line(r"the board reads again$")
+
+    server.configure(board_with(f"inputs {INPUTS:#x}\nfail query"))
+    expect("device identification whose query fails is a server device failure",
+           exception_of(device_information(client, 1)), SERVER_DEVICE_FAILURE)
+    server.wait_for_line(r"error: the board's identification could not be read: QueryDeviceInfo on device -3 failed")
 
     server.configure(board_with(f"inputs {INPUTS:#x}\nfail write"))
     writes = len(server.writes())
@@ -174,6 +218,8 @@ def check_read_only(folder, kio, trelusb):
                 expect(f"--read-only: {what} is an illegal function", exception_of(response), ILLEGAL_FUNCTION)
             expect("--read-only still reads", answered(client.read_input_registers(0, 2), "read").registers,
                    [0xFFFF, 0x0F0F])
+            expect("--read-only still identifies the device",
+                   answered(device_information(client, 2), "device identification").information, REGULAR)
         finally:
             client.close()
         expect("--read-only wrote nothing", server.writes(), [])
@@ -201,6 +247,7 @@ def checks(folder, kio, trelusb, load_client):
             check_reads(server, client)
             check_writes(server, client)
             check_exceptions(server, client)
+            check_device_identification(server, client)
             check_failing_board(server, client)
         finally:
             client.close()

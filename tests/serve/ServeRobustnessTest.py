@@ -3,13 +3,14 @@
 
 kio serve against what a network brings: malformed frames from raw sockets (each answered with an exception or its
 connection closed, the other clients served all along, no output ever written), --allow, --max-clients, clients that
-send nothing or half a request, the watchdog, Ctrl+C and a port in use.
+send nothing or half a request, clients that reset before they are accepted, the watchdog, Ctrl+C, --quiet and a port
+in use.
 """
 import random
+import re
 import socket
 import struct
 import sys
-import time
 
 from kioserver import (DEVICE, Failure, KioServer, closed_by_server, expect, mbap, modbus_client, raw_connection,
                        receive_reply, run_checks, wait_until)
@@ -163,29 +164,71 @@ def watchdog_lines(server):
 
 
 def check_watchdog(folder, kio, trelusb):
+    """The watchdog through the real program, by the board's log of calls: it fires once the time has passed without
+    a request, switching every output off, and a request arms it again. Its timing (requests within the time keep it
+    quiet, it fires once only) is WatchdogTest's, with a clock of the test's own."""
     with KioServer(folder, "watchdog", kio, trelusb, "--watchdog", "1s") as server:
         server.started()
         client = modbus_client(server)
         try:
-            # A request well within the time every 0.2 s keeps it from firing.
+            # The request arms the watchdog (which may have fired once since the start); the next firing switches
+            # the outputs it set.
             client.write_coils(0, [n in (2, 5) for n in range(16)])
-            for _ in range(10):
-                served(client, "a request that keeps the watchdog quiet")
-                time.sleep(0.2)
-            expect("requests within the time keep the watchdog quiet", watchdog_lines(server), 0)
-            writes = len(server.writes())
-            wait_until("the watchdog", lambda: watchdog_lines(server) == 1, 10)
-            wait_until("the watchdog's writes", lambda: len(server.writes()) == writes + 16, 10)
-            expect("the watchdog switched every output off once", server.writes()[writes:],
-                   [f"DIO_Write1 {DEVICE} {n} -1 -> 0" for n in range(16)])
-            time.sleep(1.5)
-            expect("it fired only once without requests", watchdog_lines(server), 1)
+            fired, writes = watchdog_lines(server), len(server.writes())
+            all_off = [f"DIO_Write1 {DEVICE} {n} -1 -> 0" for n in range(16)]
+            wait_until("the watchdog", lambda: watchdog_lines(server) == fired + 1, 30)
+            wait_until("the watchdog's writes", lambda: len(server.writes()) >= writes + 16, 30)
+            expect("the watchdog switched every output off", server.writes()[writes:], all_off)
             expect("the outputs read off", client.read_coils(0, 16).bits[:16], [False] * 16)
-            client.write_coil(7, True)
-            wait_until("the watchdog re-armed by a request", lambda: watchdog_lines(server) == 2, 10)
-            expect("it fired again after the next request", client.read_coils(0, 16).bits[7], False)
+            writes = len(server.writes())
+            wait_until("the watchdog armed again by the read", lambda: watchdog_lines(server) == fired + 2, 30)
+            wait_until("its writes", lambda: len(server.writes()) >= writes + 16, 30)
+            expect("it switched every output off again", server.writes()[writes:], all_off)
         finally:
             client.close()
+
+
+RESET_BEFORE_ACCEPTED = "connection from an unknown address reset before it was accepted"
+RESET_ROUNDS = 200
+
+
+def check_reset_before_accepted(folder, kio, trelusb):
+    """A client that resets its connection (SO_LINGER 0) at once after connecting is usually gone before the server,
+    waking from select, accepts it: that is logged as what it is, not as a failing accept. Connecting is repeated,
+    a bounded number of times, until one such reset has been logged."""
+    with KioServer(folder, "reset", kio, trelusb) as server:
+        server.started()
+        for _ in range(RESET_ROUNDS):
+            with socket.socket() as client:
+                client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                client.connect(("127.0.0.1", server.port))
+            if RESET_BEFORE_ACCEPTED in server.output():
+                break
+        witness = modbus_client(server)
+        try:
+            served(witness, "a client after connections reset before they were accepted")
+        finally:
+            witness.close()
+        server.wait_for_line(r"closed: the client closed it$")
+        expect(f"within {RESET_ROUNDS} connections reset at once, one was logged as reset before it was accepted",
+               RESET_BEFORE_ACCEPTED in server.output(), True)
+        expect("and none as an error", [line for line in server.output().splitlines() if " error: " in line], [])
+
+
+def check_quiet(folder, kio, trelusb):
+    with KioServer(folder, "quiet", kio, trelusb, "--quiet") as server:
+        server.started()
+        client = modbus_client(server)
+        try:
+            client.write_coil(2, True)
+        finally:
+            client.close()
+        server.interrupt()
+        expect("--quiet: kio serve ends with exit code 0", server.wait(20), 0)
+        lines = server.output().splitlines()
+        expect("--quiet: the start line, which tells the port, is the only line of the log",
+               [re.sub(r"^\S+ ", "", line) for line in lines],
+               [f"listening on 127.0.0.1:{server.port}, device -3, map version 1, up to 16 clients"])
 
 
 def check_interrupt(folder, kio, trelusb):
@@ -231,6 +274,8 @@ def checks(folder, kio, trelusb, _load_client):
     check_max_clients(folder, kio, trelusb)
     check_watchdog(folder, kio, trelusb)
     check_interrupt(folder, kio, trelusb)
+    check_reset_before_accepted(folder, kio, trelusb)
+    check_quiet(folder, kio, trelusb)
     check_port_in_use(folder, kio, trelusb)
 
 

@@ -73,14 +73,6 @@ class KioServer:
         self.port = int(self.wait_for_line(r"listening on 127\.0\.0\.\d+:(\d+),", seconds).group(1))
         return self
 
-    def listening(self, port, seconds=60):
-        """Waits until the server listens at 127.0.0.1:port (for a server that logs no start line)."""
-        self.port = port
-        wait_until(f"{self.name} listening on port {port}", lambda: listening(port) or not self.alive(), seconds)
-        if not self.alive():
-            raise Failure(f"{self.name} ended; {self.report()}")
-        return self
-
     def configure(self, text):
         """A new board configuration, put in place at once (the library reads it again at its next call)."""
         path = os.path.join(self.folder, "TRELUSB.sim")
@@ -141,21 +133,6 @@ class KioServer:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-
-
-def free_port():
-    """A port that nothing uses now; the system hands out ports in turn, so it stays free long enough."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def listening(port):
-    """Whether a socket listens at 127.0.0.1:port (Wine's sockets are the host's)."""
-    wanted = f"0100007F:{port:04X}"
-    with open("/proc/net/tcp") as table:
-        next(table)
-        return any(fields[1] == wanted and fields[3] == "0A" for fields in (line.split() for line in table))
 
 
 def modbus_client(server, source="127.0.0.1"):
