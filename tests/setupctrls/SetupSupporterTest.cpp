@@ -2,10 +2,10 @@
 // showing, design mode, Start and the tour, the dialog keys, the Close buttons and errors on the way.
 #include "SupporterFixture.h"
 
-#include "harness/ApplicationLoop.h"
 #include "harness/ControlMessages.h"
 #include "harness/KeyInput.h"
 #include "harness/MessageLog.h"
+#include "harness/MessagePump.h"
 #include "harness/ScreenCapture.h"
 #include "harness/WindowState.h"
 
@@ -185,7 +185,7 @@ TEST_F(SetupSupporterTest, TheHelpWindowShowsItselfOnceAboutATenthOfASecondAfter
     SendMessageA(help->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
     // Four timer periods, in which a tick that should not come would show it again.
-    harness::RunLoopFor(400);
+    harness::PumpMessages(400);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
     EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1)) << "the timer stopped after the help tick";
 }
@@ -194,7 +194,7 @@ TEST_F(SetupSupporterTest, TheHelpWindowIsMadeHiddenAtTheNextIdleMomentSoThatThe
     RunFirstIdle();
     THelpForm* help = Supporter->HelpForm();
     EXPECT_FALSE(help->HandleAllocated()) << "not in the idle call that built the header label";
-    ASSERT_TRUE(harness::RunLoopUntil([help] { return help->HandleAllocated(); }));
+    ASSERT_TRUE(harness::PumpUntil([help] { return help->HandleAllocated(); }));
     EXPECT_TRUE(Supporter->ShowHelpPending()) << "made before the tick";
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
     ASSERT_TRUE(help->HelpRich->HandleAllocated());
@@ -268,7 +268,7 @@ TEST_F(SetupSupporterTest, TheHelpTitleAndTextAreInTheDocumentsDarkGrey) {
     const COLORREF background = RGB(221, 221, 221);
     for (const char* text : {"Korvel USB-QUVO-16 Series Settings Program", "This program will help you"}) {
         COLORREF ink = background;
-        harness::RunLoopUntil([&] { return (ink = InkOfLine(view, text)) != background; });
+        harness::PumpUntil([&] { return (ink = InkOfLine(view, text)) != background; });
         EXPECT_EQ(ink, RGB(64, 64, 64)) << text;
     }
 }
@@ -356,14 +356,14 @@ TEST_F(SetupSupporterTest, EnterAndEscInTheHelpWindowRunStartAndEscInTheSupportW
         ASSERT_TRUE(window.WaitForHelpWindow());
         THelpForm* help = window.Supporter->HelpForm();
         SetForegroundWindow(help->Handle());
-        ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(help->Handle()); }));
+        ASSERT_TRUE(harness::PumpUntil([&] { return harness::HasKeyboardFocus(help->Handle()); }));
         harness::TypeKey(key);
         EXPECT_TRUE(log.Holds(TourOf("Image")));
         EXPECT_FALSE(IsWindowVisible(help->Handle()));
 
         TTechForm* tech = window.Supporter->TechForm();
         tech->Show();
-        ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(tech->Handle()); }));
+        ASSERT_TRUE(harness::PumpUntil([&] { return harness::HasKeyboardFocus(tech->Handle()); }));
         harness::TypeKey(VK_ESCAPE);
         EXPECT_FALSE(IsWindowVisible(tech->Handle()));
         EXPECT_TRUE(log.Holds(TourOf("Image"))) << "the support window starts no tour";
@@ -374,7 +374,7 @@ TEST_F(SetupSupporterTest, TheCloseButtonHidesTheWindowThatHoldsIt) {
     RunFirstIdle();
     TTechForm* tech = Supporter->TechForm();
     tech->Show();
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::Painted(tech->Handle()); }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return harness::Painted(tech->Handle()); }));
     SendMessageA(tech->CloseButton->Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindowVisible(tech->Handle()));
     EXPECT_TRUE(Main->Visible());
@@ -398,7 +398,7 @@ TEST_F(SetupSupporterTest, AnErrorWhileBuildingReachesTheErrorReportAndNothingIs
     EXPECT_NE(Supporter->HelpForm(), nullptr) << "built before the failing step";
     EXPECT_FALSE(Supporter->ShowHelpPending());
     // Four timer periods, in which a tick that should not come would show the help window.
-    harness::RunLoopFor(400);
+    harness::PumpMessages(400);
     EXPECT_FALSE(Supporter->HelpForm()->Visible()) << "the help window does not show itself";
     EXPECT_EQ(Reports.size(), 1u);
     // The program goes on.
@@ -407,7 +407,7 @@ TEST_F(SetupSupporterTest, AnErrorWhileBuildingReachesTheErrorReportAndNothingIs
     probe->SetParent(Main.get());
     probe->OnClick = [&](TObject*) { handled = true; };
     PostMessageA(probe->Handle(), BM_CLICK, 0, 0);
-    EXPECT_TRUE(harness::RunLoopUntil([&] { return handled; }));
+    EXPECT_TRUE(harness::PumpUntil([&] { return handled; }));
 }
 
 TEST_F(SetupSupporterTest, AnOwnerThatIsNoFormIsReportedAndNothingIsBuilt) {
