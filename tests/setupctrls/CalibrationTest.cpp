@@ -304,19 +304,28 @@ TEST_F(CalibrationTest, NoTickRunsWhileATicksErrorIsBeingReported) {
     Supporter->EndCalibration();
 }
 
-TEST_F(CalibrationTest, AssigningTheBeginHandlerRestartsTheTimersPeriod) {
+TEST_F(CalibrationTest, AssigningTheBeginHandlerRestartsTheTimersPeriodWhileARunGoesOn) {
     harness::MessageBoxCloser boxes(IDCANCEL);
     AnswerChannels({0});
+    EXPECT_TRUE(Supporter->TimerStarts.empty()) << "no run, no timer";
     Supporter->StartCalibration(Groups);
     ASSERT_TRUE(RunPasses(1));
-    // About 60 ms of the next period pass without messages; then the handler is assigned again.
-    Sleep(60);
-    ULONGLONG assigned = GetTickCount64();
-    int passes = Pass;
+    const std::vector<UINT> startsBefore = Supporter->TimerStarts;
+    ASSERT_FALSE(startsBefore.empty());
+
+    const int passes = Pass;
     Supporter->SetOnBeginCalib([this](TObject*) { ++Pass; });
-    ASSERT_TRUE(RunPasses(passes + 1));
-    EXPECT_GE(GetTickCount64() - assigned, 85u) << "a whole period after the assignment";
+    std::vector<UINT> restarted = startsBefore;
+    restarted.push_back(100);
+    EXPECT_EQ(Supporter->TimerStarts, restarted) << "a whole period from the assignment on";
+    ASSERT_TRUE(RunPasses(passes + 1)) << "the run goes on with the new handler";
     Supporter->EndCalibration();
+
+    // With no run, an assignment only stops the timer.
+    const std::vector<UINT> startsAfterTheRun = Supporter->TimerStarts;
+    Supporter->SetOnBeginCalib([this](TObject*) { ++Pass; });
+    EXPECT_EQ(Supporter->TimerStarts, startsAfterTheRun);
+    EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1));
 }
 
 TEST_F(CalibrationTest, WriteChannelLineAndSetCalibratingWorkOnTheirOwn) {

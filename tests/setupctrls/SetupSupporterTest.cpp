@@ -163,23 +163,24 @@ TEST_F(SetupSupporterTest, TheFirstIdleCallUnhooksItAndBuildsTheHeaderAndTheWind
     EXPECT_EQ(Main->ComponentCount(), componentsBefore + 3) << "the label and two windows, owned by the main window";
 }
 
-TEST_F(SetupSupporterTest, TheHelpWindowShowsItselfOnceAboutATenthOfASecondAfterTheFirstIdleCall) {
-    ULONGLONG firstIdle = 0;
-    TSetupSupporter* supporter = Supporter;
-    Application->OnIdle = [&, supporter](TObject* sender, bool& done) {
-        firstIdle = GetTickCount64();
-        supporter->AppIdle(sender, done);
-    };
-    Main->Show();
-    ASSERT_TRUE(WaitForHelpWindow());
-    ULONGLONG elapsed = GetTickCount64() - firstIdle;
-    EXPECT_GE(elapsed, 90u);
-    EXPECT_LT(elapsed, 1000u);
+TEST_F(SetupSupporterTest, TheFirstIdleCallStartsATenthOfASecondTimerWhoseFirstTickShowsTheHelpWindowOnce) {
+    RunFirstIdle();
+    EXPECT_EQ(Supporter->TimerStarts, std::vector<UINT>{100});
     THelpForm* help = Supporter->HelpForm();
+    bool hiddenWhenTheTickCame = false;
+    ASSERT_TRUE(harness::PumpUntilTaken([&](const MSG& taken) {
+        if (taken.message != WM_TIMER || taken.hwnd != Supporter->TimerWindow())
+            return false;
+        hiddenWhenTheTickCame = !help->Visible();
+        return true;
+    })) << "no tick came";
+    EXPECT_TRUE(hiddenWhenTheTickCame) << "shown by the tick, not before it";
     EXPECT_TRUE(IsWindowVisible(help->Handle()));
     EXPECT_TRUE(GetWindowLongA(help->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(GetForegroundWindow(), help->Handle()) << "brought to the front";
     EXPECT_FALSE(Supporter->ShowHelpPending());
+    EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1)) << "the timer stopped after the help tick";
+    EXPECT_EQ(Supporter->TimerStarts, std::vector<UINT>{100}) << "and was not started again";
 
     // Closed with its frame's close box, it stays closed.
     SendMessageA(help->Handle(), WM_CLOSE, 0, 0);
@@ -187,7 +188,6 @@ TEST_F(SetupSupporterTest, TheHelpWindowShowsItselfOnceAboutATenthOfASecondAfter
     // Four timer periods, in which a tick that should not come would show it again.
     harness::PumpMessages(400);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
-    EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1)) << "the timer stopped after the help tick";
 }
 
 TEST_F(SetupSupporterTest, TheHelpWindowIsMadeHiddenAtTheNextIdleMomentSoThatTheTickOnlyShowsIt) {
@@ -205,6 +205,22 @@ TEST_F(SetupSupporterTest, TheHelpWindowIsMadeHiddenAtTheNextIdleMomentSoThatThe
 
     ASSERT_TRUE(WaitForHelpWindow());
     EXPECT_TRUE(IsWindowVisible(help->HelpRich->Handle()));
+    EXPECT_TRUE(Reports.empty());
+}
+
+TEST_F(SetupSupporterTest, ASupporterFreedBeforeTheIdleTaskItQueuedRanLeavesTheTaskUnrun) {
+    RunFirstIdle();
+    THelpForm* help = Supporter->HelpForm();
+    ASSERT_FALSE(help->HandleAllocated()) << "the task that makes the help window's windows has not run yet";
+    delete Supporter;
+    Supporter = nullptr;
+    int idleCalls = 0;
+    Application->OnIdle = [&](TObject*, bool&) { ++idleCalls; };
+    // Idle tasks run before the idle handler: by its second call the freed supporter's task would have run.
+    ASSERT_TRUE(harness::PumpUntil([&] { return idleCalls >= 2; }));
+    Application->OnIdle = nullptr;
+    EXPECT_FALSE(help->HandleAllocated()) << "the freed supporter's task ran";
+    EXPECT_FALSE(help->Visible());
     EXPECT_TRUE(Reports.empty());
 }
 

@@ -21,7 +21,7 @@ SupporterFixture::SupporterFixture() {
     File->Add(Exit);
     Main->SetMenu(Menu);
 
-    Supporter = new TSetupSupporter(Main.get());
+    Supporter = new TimerRecordingSupporter(Main.get());
     Supporter->SetName("SetSup");
     Supporter->CompanyName = "Korvel";
     Supporter->CardNameA = "USB-QUVO-16";
