@@ -110,37 +110,6 @@ TEST_F(CardListTest, TheFileEntryGoesIntoTheFirstItemCaptionedExactlyFile) {
     }
 }
 
-TEST(CardListChoices, TheCardNameAndSeriesChoicesReachTheFileEntryTheCardWindowTheHeaderAndTheHelpText) {
-    const struct {
-        bool useCardNameB;
-        bool series;
-        std::string card;
-        const char* header;
-    } cases[] = {
-        {true, true, "USB-QUVO16", "No USB-QUVO16 Series Card Found"},
-        {false, false, "USB-QUVO-16", "No USB-QUVO-16 Found"},
-        {true, false, "USB-QUVO16", "No USB-QUVO16 Found"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.header);
-        SupporterFixture window;
-        window.Supporter->UseCardNameB = c.useCardNameB;
-        window.Supporter->bSeries = c.series;
-        window.Supporter->OnGetCardString = [](TObject*, int32_t card) { return "Card " + std::to_string(card); };
-        window.RunFirstIdle();
-        EXPECT_TRUE(window.Reports.empty());
-        ASSERT_EQ(window.File->Count(), 2);
-        EXPECT_EQ(window.File->Items(0)->Caption(), "Display " + c.card + " Cards Installed");
-        TPCIForm* cards = window.Supporter->PCIForm();
-        ASSERT_NE(cards, nullptr);
-        EXPECT_EQ(cards->Caption(), c.card + " Cards installed");
-        EXPECT_EQ(cards->PCIMemo->GetText(), "No Card Found");
-        EXPECT_EQ(window.Supporter->HeaderLabel()->Caption(), c.header);
-        EXPECT_EQ(window.Supporter->HelpForm()->HelpRich->RichText(),
-                  HelpDocument(THelpWording{"Korvel", c.card, c.series, true, true}));
-    }
-}
-
 TEST_F(CardListTest, EscHidesTheCardWindowAndTheFileEntryBringsItBack) {
     RunFirstIdle();
     // The help window shows itself a tenth of a second after the build and takes the front: it comes first.

@@ -289,27 +289,46 @@ TEST_F(SetupSupporterTest, TheHelpTitleAndTextAreInTheDocumentsDarkGrey) {
     }
 }
 
-TEST_F(SetupSupporterTest, TheCardNameAndSeriesChoicesReachTheHeaderAndTheHelpTitle) {
+TEST_F(SetupSupporterTest, TheCardNameAndSeriesChoicesReachEveryPlaceThatShowsTheCardName) {
+    // With card listing on there is no kernel-driver library in this process, so no card is found.
     const struct {
+        bool listing;
         bool useCardNameB;
         bool series;
         const char* header;
-        const char* card;
+        std::string card;
     } cases[] = {
-        {false, true, "USB-QUVO-16 Series Settings Program", "USB-QUVO-16"},
-        {true, true, "USB-QUVO16 Series Settings Program", "USB-QUVO16"},
-        {false, false, "USB-QUVO-16 Settings Program", "USB-QUVO-16"},
+        {false, false, true, "USB-QUVO-16 Series Settings Program", "USB-QUVO-16"},
+        {false, true, true, "USB-QUVO16 Series Settings Program", "USB-QUVO16"},
+        {false, false, false, "USB-QUVO-16 Settings Program", "USB-QUVO-16"},
+        {true, true, true, "No USB-QUVO16 Series Card Found", "USB-QUVO16"},
+        {true, false, false, "No USB-QUVO-16 Found", "USB-QUVO-16"},
+        {true, true, false, "No USB-QUVO16 Found", "USB-QUVO16"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
         SupporterFixture window;
         window.Supporter->UseCardNameB = c.useCardNameB;
         window.Supporter->bSeries = c.series;
         window.Supporter->MultiPort = false;
+        if (c.listing)
+            window.Supporter->OnGetCardString = [](TObject*, int32_t) { return std::string("a card"); };
         window.RunFirstIdle();
-        EXPECT_EQ(window.Supporter->HeaderLabel()->Caption(), c.header) << c.header;
+        EXPECT_TRUE(window.Reports.empty());
+        EXPECT_EQ(window.Supporter->HeaderLabel()->Caption(), c.header);
         EXPECT_EQ(window.Supporter->HelpForm()->HelpRich->RichText(),
-                  HelpDocument(THelpWording{"Korvel", c.card, c.series, false, false}))
-            << c.header;
+                  HelpDocument(THelpWording{"Korvel", c.card, c.series, false, c.listing}));
+        TPCIForm* cards = window.Supporter->PCIForm();
+        if (!c.listing) {
+            EXPECT_EQ(cards, nullptr);
+            EXPECT_EQ(window.File->Count(), 1);
+            continue;
+        }
+        ASSERT_EQ(window.File->Count(), 2);
+        EXPECT_EQ(window.File->Items(0)->Caption(), "Display " + c.card + " Cards Installed");
+        ASSERT_NE(cards, nullptr);
+        EXPECT_EQ(cards->Caption(), c.card + " Cards installed");
+        EXPECT_EQ(cards->PCIMemo->GetText(), "No Card Found");
     }
 }
 
