@@ -43,10 +43,13 @@ void TSetupSupporter::SetOnBeginCalib(TNotifyEvent handler) {
 // ---------------------------------------------------------------------------------------------- timer
 
 void TSetupSupporter::UpdateTimer() {
-    HWND window = FTimerWindow->Handle();
-    KillTimer(window, TimerId);
-    if ((FCalibrating || FShowHelpPending) && !SetTimer(window, TimerId, TimerPeriod, nullptr))
+    KillTimer(FTimerWindow->Handle(), TimerId);
+    if ((FCalibrating || FShowHelpPending) && !StartTimer(TimerPeriod))
         throw EOutOfResources("Not enough timers available");
+}
+
+bool TSetupSupporter::StartTimer(UINT milliseconds) {
+    return SetTimer(FTimerWindow->Handle(), TimerId, milliseconds, nullptr) != 0;
 }
 
 bool TSetupSupporter::TimerWndProc(TMessage& message) {

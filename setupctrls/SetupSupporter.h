@@ -111,6 +111,9 @@ public:
 protected:
     // Restarts the 100 ms timer while a help show or a run is pending, stops it otherwise.
     void UpdateTimer();
+    // Starts timer 1 of the timer window with this period; false when the system has no timer to give. The one place
+    // where the supporter's timing enters, so that a test can see the periods without a clock.
+    virtual bool StartTimer(UINT milliseconds);
     // WM_TIMER runs a tick. An error raised in a tick goes to the application's error report with the supporter as
     // sender; no tick runs while that report is open.
     bool TimerWndProc(vcl::TMessage& message);

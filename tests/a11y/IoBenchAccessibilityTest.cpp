@@ -167,6 +167,7 @@ TEST_F(IoBenchAccessibility, AFailedReadLeavesEveryLampUnknown) {
 
 TEST_F(IoBenchAccessibility, AScreenReaderHearsALampChangeAfterAPollAndNothingOfTheLampsThatStayed) {
     harness::WinEventRecorder events(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE);
+    // More than one period of the bench's 1000 ms poll, in which an event that should not come would come.
     harness::PumpMessages(1500);
     EXPECT_TRUE(events.Events().empty()) << "a poll that finds everything as it was raises nothing";
 
@@ -179,6 +180,7 @@ TEST_F(IoBenchAccessibility, AScreenReaderHearsALampChangeAfterAPollAndNothingOf
                    events.Count(EVENT_OBJECT_VALUECHANGE, input0, CHILDID_SELF) == 1;
         },
         5000));
+    // Another poll period, in which an event for a lamp that stayed would come.
     harness::PumpMessages(1500);
     for (const harness::WinEventRecorder::Event& event : events.Events())
         EXPECT_EQ(event.Window, input0) << "only the lamp that changed";

@@ -144,6 +144,7 @@ TEST_F(SettingsAccessibility, ACircleIsHotTrackedWhileLitByThePointerAndPressedO
     EXPECT_TRUE(WaitForState(usb, STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_PRESSED)) << StateOf(usb);
 
     SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
+    // Time for the program to take the move and close the popup, as it must not.
     harness::PumpMessages(200);
     EXPECT_EQ(StateOf(usb), STATE_SYSTEM_HOTTRACKED | STATE_SYSTEM_PRESSED) << "a pinned popup stays";
 }

@@ -1,25 +1,33 @@
 #include "harness/ApplicationLoop.h"
 
+#include "harness/MessagePump.h"
+
 #include "vcl/Forms.h"
 
 #include <windows.h>
 
 namespace harness {
 
-bool RunLoopUntil(const std::function<bool()>& condition, unsigned milliseconds) {
-    UINT_PTR waker = SetTimer(nullptr, 0, 10, nullptr);
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    bool held = condition();
-    while (!held && GetTickCount64() < end) {
-        vcl::Application->HandleMessage();
-        held = condition();
-    }
-    KillTimer(nullptr, waker);
-    return held;
+namespace {
+
+void DispatchThroughTheApplication() {
+    vcl::Application->ProcessMessages();
 }
 
-void RunLoopFor(unsigned milliseconds) {
-    RunLoopUntil([] { return false; }, milliseconds);
+// One message, or an idle moment. After an idle call the application may wait for the next message; a thread timer
+// ends that wait soon, so that the harness checks its condition again.
+void ApplicationTurn() {
+    const UINT_PTR waker = SetTimer(nullptr, 0, 10, nullptr);
+    vcl::Application->HandleMessage();
+    KillTimer(nullptr, waker);
+}
+
+[[maybe_unused]] const bool installed = (RunTheApplicationsLoop(), true);
+
+} // namespace
+
+void RunTheApplicationsLoop() {
+    UseMessageLoop(MessageLoop{&DispatchThroughTheApplication, &ApplicationTurn});
 }
 
 } // namespace harness

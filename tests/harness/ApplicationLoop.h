@@ -1,17 +1,10 @@
 #pragma once
 
-#include "harness/MessagePump.h"
-
-#include <functional>
-
 namespace harness {
 
-// Runs the application's own loop, idle calls included, until the condition holds or the time is up; returns whether
-// the condition held. A thread timer wakes the loop, so that it never waits for good after an idle call.
-bool RunLoopUntil(const std::function<bool()>& condition, unsigned milliseconds = Patience);
-
-// Runs the application's own loop for a while: for the checks that nothing happens, and for a loop that a test
-// keeps running as a program's own would.
-void RunLoopFor(unsigned milliseconds);
+// Has the harness's waits (MessagePump.h) run the application's own loop: messages go through the application's
+// dispatch, and when none is pending the application has its idle moment, idle handler and idle tasks included. A
+// test executable that links test_harness_vcl has this done before main; nothing needs to call it.
+void RunTheApplicationsLoop();
 
 } // namespace harness

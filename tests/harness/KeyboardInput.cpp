@@ -1,7 +1,5 @@
 #include "harness/KeyboardInput.h"
 
-#include "harness/MessagePump.h"
-
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -10,9 +8,6 @@
 namespace harness {
 
 namespace {
-
-// Long enough for the display server to turn the keystrokes into window messages on this machine.
-constexpr unsigned KeysSettleMilliseconds = 50;
 
 INPUT KeyInput(WORD virtualKey, WORD character, bool up) {
     INPUT key{};
@@ -38,12 +33,6 @@ void SendPress(WORD virtualKey, WORD character) {
 void TypeText(const std::string& text) {
     for (unsigned char c : text)
         SendPress(0, c);
-    PumpMessages(KeysSettleMilliseconds);
-}
-
-void PressKey(WORD virtualKey) {
-    SendPress(virtualKey, 0);
-    PumpMessages(KeysSettleMilliseconds);
 }
 
 void PressKeys(std::initializer_list<WORD> keys) {

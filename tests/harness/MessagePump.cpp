@@ -17,14 +17,31 @@ LRESULT CALLBACK WatchTaken(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-} // namespace
-
-void DispatchPending() {
+void TranslateAndDispatchPending() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+// Short slices, because a condition may change without a message arriving.
+constexpr DWORD TurnMilliseconds = 10;
+
+void WaitForAMessage() {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, TurnMilliseconds, QS_ALLINPUT);
+}
+
+MessageLoop loop = {&TranslateAndDispatchPending, &WaitForAMessage};
+
+} // namespace
+
+void UseMessageLoop(const MessageLoop& replacement) {
+    loop = replacement;
+}
+
+void DispatchPending() {
+    loop.dispatchPending();
 }
 
 void PumpMessages(unsigned milliseconds) {
@@ -37,12 +54,9 @@ bool PumpUntil(const std::function<bool()>& condition, unsigned timeoutMilliseco
         DispatchPending();
         if (condition())
             return true;
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline)
+        if (GetTickCount64() >= deadline)
             return false;
-        // Short slices, because the condition may change without a message arriving.
-        const DWORD slice = static_cast<DWORD>(deadline - now < 10 ? deadline - now : 10);
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, slice, QS_ALLINPUT);
+        loop.turn();
     }
 }
 

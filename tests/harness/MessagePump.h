@@ -24,4 +24,15 @@ bool PumpUntil(const std::function<bool()>& condition, unsigned timeoutMilliseco
 // one that its handling runs), then what is pending; returns whether such a message came in time.
 bool PumpUntilTaken(const std::function<bool(const MSG&)>& wanted, unsigned timeoutMilliseconds = Patience);
 
+// How the functions above run this thread's message loop. By default they translate and dispatch each message
+// themselves. A test executable built on our component layer links test_harness_vcl, which has them run the
+// application's own loop instead, as the program does: its dialog keys, pointer tracking, idle calls and idle tasks.
+struct MessageLoop {
+    // Handles every message pending now, and those their handling queues.
+    void (*dispatchPending)();
+    // Handles one message, or waits at most a few milliseconds for one (an idle moment of the application).
+    void (*turn)();
+};
+void UseMessageLoop(const MessageLoop& loop);
+
 } // namespace harness

@@ -2,6 +2,8 @@
 
 #include "harness/MessagePump.h"
 
+#include "PointerEvents.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -10,14 +12,6 @@ namespace harness {
 namespace {
 
 thread_local ULONGLONG lastClick = 0;
-
-void SendButton(DWORD flags) {
-    INPUT input = {};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    if (SendInput(1, &input, sizeof input) != 1)
-        throw std::runtime_error("SendInput failed");
-}
 
 // Whether pointer input at the position goes to a window of this thread.
 bool ReachesThisThread(POINT screenPosition) {
@@ -60,8 +54,10 @@ void ClickAt(POINT screenPosition) {
     MovePointer(screenPosition);
     const bool ours = ReachesThisThread(screenPosition);
     lastClick = GetTickCount64();
-    SendButton(MOUSEEVENTF_LEFTDOWN);
-    SendButton(MOUSEEVENTF_LEFTUP);
+    // Press and release carry the position: the move taken above may already have been undone by a move that
+    // another program's stale crossing events made.
+    if (!probe::SendClickAt(screenPosition))
+        throw std::runtime_error("SendInput failed");
     if (ours)
         WaitUntilTaken(
             screenPosition, [](UINT message) { return message == WM_LBUTTONUP || message == WM_NCLBUTTONUP; },

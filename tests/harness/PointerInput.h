@@ -11,8 +11,9 @@ namespace harness {
 // program may take the input only later and look at the pointer where it is by then.
 void MovePointer(POINT screenPosition);
 
-// Moves the pointer to a screen position and presses and releases the left button there; like MovePointer, it waits
-// until a window of this thread has taken the release, when one is there.
+// Moves the pointer to a screen position and presses and releases the left button there, both carrying the position
+// as a physical click does; like MovePointer, it waits until a window of this thread has taken the release, when one
+// is there.
 void ClickAt(POINT screenPosition);
 
 // Dispatches messages until the double-click time since the last ClickAt has run out, so that the next click is one

@@ -4,7 +4,7 @@
 
 namespace harness {
 
-// Conditions on windows of this program or of another one, for PumpUntil and RunLoopUntil.
+// Conditions on windows of this program or of another one, for PumpUntil.
 
 // Whether the window is visible and neither it nor any window inside it still has something to paint.
 bool Painted(HWND window);

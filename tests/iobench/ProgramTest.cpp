@@ -67,7 +67,7 @@ TEST_F(Program, ANameTypedAndTabbedAwaySurvivesTheProgramBeingKilled) {
     // Edit5 in the "Relay / FET Outputs" box at (16, 96): at (73, 200 - 24 * 5 + 2), 88 x 21.
     harness::ClickAt(harness::ClientToScreenPoint(window, 16 + 73 + 44, 96 + 82 + 10));
     harness::TypeText("Heater");
-    harness::PressKey(VK_TAB);
+    harness::PressKeys({VK_TAB});
     const auto written = [&] { return ReadWholeFile(ini).find("Signal5=Heater\r\n") != std::string::npos; };
     EXPECT_TRUE(harness::PumpUntil(written, 10000)) << ReadWholeFile(ini);
 

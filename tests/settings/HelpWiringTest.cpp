@@ -2,7 +2,7 @@
 // window that shows itself after start-up, the Help menu's commands and the tour that Start begins.
 #include "MainWindowFixture.h"
 
-#include "harness/ApplicationLoop.h"
+#include "harness/MessagePump.h"
 
 #include "vcl/Forms.h"
 
@@ -47,7 +47,7 @@ TEST(HelpWiring, TheCreationHandlerReplacesTheIdleHandlerWithTheSupportersWhichB
     Application->OnIdle = [&](TObject*, bool&) { ++earlierHandlerCalls; };
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return form->SetSup->HelpForm() != nullptr; }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return form->SetSup->HelpForm() != nullptr; }));
     EXPECT_EQ(earlierHandlerCalls, 0);
     EXPECT_FALSE(Application->OnIdle);
 
@@ -75,11 +75,11 @@ TEST(HelpWiring, TheHelpCommandsBeforeTheFirstIdleCallDoNothing) {
 TEST(HelpWiring, TheHelpWindowShowsItselfOnceAndTheHelpMenuShowsBothWindows) {
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return HelpShowing(*form); })) << "shown without any user action";
+    ASSERT_TRUE(harness::PumpUntil([&] { return HelpShowing(*form); })) << "shown without any user action";
     THelpForm* help = form->SetSup->HelpForm();
     SendMessageA(help->Handle(), WM_CLOSE, 0, 0);
     // Three periods of the supporter's timer, in which a tick that should not come would show it again.
-    harness::RunLoopFor(300);
+    harness::PumpMessages(300);
     EXPECT_FALSE(HelpShowing(*form)) << "it does not come back by itself";
 
     for (int choice = 0; choice < 2; ++choice) {
@@ -103,7 +103,7 @@ TEST(HelpWiring, StartHidesTheHelpWindowAndTheTourOpensTheFilterPopupPinned) {
     SetCursorPos(0, GetSystemMetrics(SM_CYSCREEN) - 1);
     MainWindow form(new TMainForm(nullptr));
     form->Show();
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return HelpShowing(*form); }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return HelpShowing(*form); }));
     SendMessageA(form->SetSup->HelpForm()->StartButton->Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(HelpShowing(*form));
     TPopupForm* popup = form->FilterHighlight->Popup();
@@ -112,7 +112,7 @@ TEST(HelpWiring, StartHidesTheHelpWindowAndTheTourOpensTheFilterPopupPinned) {
     EXPECT_TRUE(form->FilterHighlight->Pinned());
     EXPECT_EQ(popup->Caption(), "Filter Jumpers");
     // Time for anything that would close an unpinned popup: the pointer's rest away from it, the idle calls.
-    harness::RunLoopFor(200);
+    harness::PumpMessages(200);
     EXPECT_TRUE(popup->Visible()) << "it stays on screen";
 }
 

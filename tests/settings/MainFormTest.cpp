@@ -1,7 +1,6 @@
 // The main window built in-process: its design data, the order of start-up and the Exit command.
 #include "MainWindowFixture.h"
 
-#include "harness/ApplicationLoop.h"
 #include "harness/MessageLog.h"
 #include "harness/MessagePump.h"
 
@@ -69,7 +68,7 @@ TEST(MainForm, PaintsTheBoardImageBeforeTheFirstIdleCall) {
         done = false;
     };
     form->Show();
-    harness::RunLoopUntil([&] { return idleCalled; });
+    harness::PumpUntil([&] { return idleCalled; });
     Application->OnIdle = nullptr;
     ASSERT_TRUE(idleCalled);
     EXPECT_TRUE(paintedBeforeIdle);

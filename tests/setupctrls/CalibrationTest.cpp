@@ -2,9 +2,9 @@
 // buttons, the two warning boxes answered by the test, and errors inside a pass.
 #include "SupporterFixture.h"
 
-#include "harness/ApplicationLoop.h"
 #include "harness/MessageBoxCloser.h"
 #include "harness/MessageLog.h"
+#include "harness/MessagePump.h"
 
 #include "setupctrls/SetupCtrls.h"
 
@@ -95,7 +95,7 @@ protected:
     }
 
     bool RunPasses(int passes) {
-        return harness::RunLoopUntil([&] { return Pass >= passes; });
+        return harness::PumpUntil([&] { return Pass >= passes; });
     }
 
     std::vector<std::string> Lines(TListBox* list) {
@@ -139,9 +139,9 @@ TEST_F(CalibrationTest, NoUsableReadingStopsTheTimerAndCancelEndsTheRunWithTheBu
     harness::MessageBoxCloser boxes(IDCANCEL);
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return !boxes.Boxes().empty(); }));
     // Three timer periods, in which a pass that should not run would open another box.
-    harness::RunLoopFor(300);
+    harness::PumpMessages(300);
     ASSERT_EQ(boxes.Boxes().size(), 1u) << "no pass runs while the box is up, none after Cancel";
     const auto& box = boxes.Boxes()[0];
     EXPECT_EQ(box.caption, FailureCaption);
@@ -164,7 +164,7 @@ TEST_F(CalibrationTest, RetryRunsAnotherPassAndTheRunGoesOnOnceAReadingIsUsable)
     harness::MessageBoxCloser boxes(IDRETRY);
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return boxes.Boxes().size() >= 2; }));
     AnswerChannels({0});
     int passes = Pass;
     ASSERT_TRUE(RunPasses(passes + 2));
@@ -179,7 +179,7 @@ TEST_F(CalibrationTest, NoChannelsMeansEveryPassEndsInTheFailureBox) {
     Supporter->Channels = 0;
     AnswerChannels({0, 1, 2, 3});
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return boxes.Boxes().size() >= 2; }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return boxes.Boxes().size() >= 2; }));
     EXPECT_GE(Events.Entries().size(), 2u);
     EXPECT_TRUE(Events.Holds(std::vector<LogEntry>(Events.Entries().size(), Begin()))) << "no channel is polled";
     EXPECT_EQ(Lines(Lists[0]), std::vector<std::string>(4, "empty"));
@@ -205,7 +205,7 @@ TEST_F(CalibrationTest, WithoutChangeButtonsTheButtonsStayAsTheyAre) {
     AnswerChannels({});
     Supporter->StartCalibration(Groups);
     EXPECT_EQ(Buttons[0]->Caption(), "Begin");
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return !boxes.Boxes().empty(); }));
     EXPECT_FALSE(Supporter->Calibrating());
     EXPECT_EQ(Buttons[0]->Caption(), "Begin");
     EXPECT_FALSE(Buttons[0]->OnClick);
@@ -214,9 +214,9 @@ TEST_F(CalibrationTest, WithoutChangeButtonsTheButtonsStayAsTheyAre) {
 TEST_F(CalibrationTest, WithoutOnGetCalibStringTheFirstTickWarnsAndEndsTheRun) {
     harness::MessageBoxCloser boxes(IDOK);
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return !boxes.Boxes().empty(); }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return !boxes.Boxes().empty(); }));
     // Three timer periods, in which a tick that should not come would warn again.
-    harness::RunLoopFor(300);
+    harness::PumpMessages(300);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const auto& box = boxes.Boxes()[0];
     EXPECT_EQ(box.caption, NotAssignedCaption);
@@ -251,7 +251,7 @@ TEST_F(CalibrationTest, AnErrorInAPassIsReportedWithTheSupporterAsSenderAndTheNe
     // The second group's list has too few lines for four channels.
     Lists[1] = AddList(1, 2);
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return Reports.size() >= 2; }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return Reports.size() >= 2; }));
     EXPECT_EQ(Reports[0].Sender, Supporter);
     EXPECT_NE(Reports[0].Message.find("List index out of bounds (2)"), std::string::npos) << Reports[0].Message;
     EXPECT_TRUE(Supporter->Calibrating()) << "the flag keeps its value";
@@ -262,7 +262,7 @@ TEST_F(CalibrationTest, AnErrorInAPassIsReportedWithTheSupporterAsSenderAndTheNe
     Lists[1]->Items().Add("empty");
     int passes = Pass;
     ASSERT_TRUE(RunPasses(passes + 1));
-    harness::RunLoopUntil([&] { return Lines(Lists[1])[3] != "empty"; });
+    harness::PumpUntil([&] { return Lines(Lists[1])[3] != "empty"; });
     EXPECT_EQ(Lines(Lists[1])[3].rfind("Channel 3\treading ", 0), 0u);
     Supporter->EndCalibration();
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -295,28 +295,37 @@ TEST_F(CalibrationTest, NoTickRunsWhileATicksErrorIsBeingReported) {
         EXPECT_EQ(sender, Supporter);
         ++reports;
         deepest = std::max(deepest, ++depth);
-        harness::RunLoopFor(250);
+        harness::PumpMessages(250);
         --depth;
     };
     Supporter->StartCalibration(Groups);
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return reports >= 2; })) << "the run goes on after each report";
+    ASSERT_TRUE(harness::PumpUntil([&] { return reports >= 2; })) << "the run goes on after each report";
     EXPECT_EQ(deepest, 1);
     Supporter->EndCalibration();
 }
 
-TEST_F(CalibrationTest, AssigningTheBeginHandlerRestartsTheTimersPeriod) {
+TEST_F(CalibrationTest, AssigningTheBeginHandlerRestartsTheTimersPeriodWhileARunGoesOn) {
     harness::MessageBoxCloser boxes(IDCANCEL);
     AnswerChannels({0});
+    EXPECT_TRUE(Supporter->TimerStarts.empty()) << "no run, no timer";
     Supporter->StartCalibration(Groups);
     ASSERT_TRUE(RunPasses(1));
-    // About 60 ms of the next period pass without messages; then the handler is assigned again.
-    Sleep(60);
-    ULONGLONG assigned = GetTickCount64();
-    int passes = Pass;
+    const std::vector<UINT> startsBefore = Supporter->TimerStarts;
+    ASSERT_FALSE(startsBefore.empty());
+
+    const int passes = Pass;
     Supporter->SetOnBeginCalib([this](TObject*) { ++Pass; });
-    ASSERT_TRUE(RunPasses(passes + 1));
-    EXPECT_GE(GetTickCount64() - assigned, 85u) << "a whole period after the assignment";
+    std::vector<UINT> restarted = startsBefore;
+    restarted.push_back(100);
+    EXPECT_EQ(Supporter->TimerStarts, restarted) << "a whole period from the assignment on";
+    ASSERT_TRUE(RunPasses(passes + 1)) << "the run goes on with the new handler";
     Supporter->EndCalibration();
+
+    // With no run, an assignment only stops the timer.
+    const std::vector<UINT> startsAfterTheRun = Supporter->TimerStarts;
+    Supporter->SetOnBeginCalib([this](TObject*) { ++Pass; });
+    EXPECT_EQ(Supporter->TimerStarts, startsAfterTheRun);
+    EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1));
 }
 
 TEST_F(CalibrationTest, WriteChannelLineAndSetCalibratingWorkOnTheirOwn) {

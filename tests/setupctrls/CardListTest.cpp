@@ -3,8 +3,8 @@
 #include "SupporterFixture.h"
 #include "SupporterHostRun.h"
 
-#include "harness/ApplicationLoop.h"
 #include "harness/KeyInput.h"
+#include "harness/MessagePump.h"
 #include "harness/WindowState.h"
 
 #include "setupctrls/SetupCtrls.h"
@@ -116,13 +116,13 @@ TEST_F(CardListTest, EscHidesTheCardWindowAndTheFileEntryBringsItBack) {
     ASSERT_TRUE(WaitForHelpWindow());
     TPCIForm* cards = Supporter->PCIForm();
     SetForegroundWindow(cards->Handle());
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(cards->Handle()); }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return harness::HasKeyboardFocus(cards->Handle()); }));
     harness::TypeKey(VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(cards->Handle()));
     TMenuItem* entry = File->Items(0);
     SendMessageA(Main->Handle(), WM_COMMAND, MAKEWPARAM(entry->Command(), 0), 0);
     EXPECT_TRUE(IsWindowVisible(cards->Handle()));
-    harness::RunLoopUntil([&] { return GetForegroundWindow() == cards->Handle(); });
+    harness::PumpUntil([&] { return GetForegroundWindow() == cards->Handle(); });
     EXPECT_EQ(GetForegroundWindow(), cards->Handle()) << "brought to the front";
 }
 

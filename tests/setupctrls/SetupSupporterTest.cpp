@@ -2,10 +2,10 @@
 // showing, design mode, Start and the tour, the dialog keys, the Close buttons and errors on the way.
 #include "SupporterFixture.h"
 
-#include "harness/ApplicationLoop.h"
 #include "harness/ControlMessages.h"
 #include "harness/KeyInput.h"
 #include "harness/MessageLog.h"
+#include "harness/MessagePump.h"
 #include "harness/ScreenCapture.h"
 #include "harness/WindowState.h"
 
@@ -163,38 +163,38 @@ TEST_F(SetupSupporterTest, TheFirstIdleCallUnhooksItAndBuildsTheHeaderAndTheWind
     EXPECT_EQ(Main->ComponentCount(), componentsBefore + 3) << "the label and two windows, owned by the main window";
 }
 
-TEST_F(SetupSupporterTest, TheHelpWindowShowsItselfOnceAboutATenthOfASecondAfterTheFirstIdleCall) {
-    ULONGLONG firstIdle = 0;
-    TSetupSupporter* supporter = Supporter;
-    Application->OnIdle = [&, supporter](TObject* sender, bool& done) {
-        firstIdle = GetTickCount64();
-        supporter->AppIdle(sender, done);
-    };
-    Main->Show();
-    ASSERT_TRUE(WaitForHelpWindow());
-    ULONGLONG elapsed = GetTickCount64() - firstIdle;
-    EXPECT_GE(elapsed, 90u);
-    EXPECT_LT(elapsed, 1000u);
+TEST_F(SetupSupporterTest, TheFirstIdleCallStartsATenthOfASecondTimerWhoseFirstTickShowsTheHelpWindowOnce) {
+    RunFirstIdle();
+    EXPECT_EQ(Supporter->TimerStarts, std::vector<UINT>{100});
     THelpForm* help = Supporter->HelpForm();
+    bool hiddenWhenTheTickCame = false;
+    ASSERT_TRUE(harness::PumpUntilTaken([&](const MSG& taken) {
+        if (taken.message != WM_TIMER || taken.hwnd != Supporter->TimerWindow())
+            return false;
+        hiddenWhenTheTickCame = !help->Visible();
+        return true;
+    })) << "no tick came";
+    EXPECT_TRUE(hiddenWhenTheTickCame) << "shown by the tick, not before it";
     EXPECT_TRUE(IsWindowVisible(help->Handle()));
     EXPECT_TRUE(GetWindowLongA(help->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(GetForegroundWindow(), help->Handle()) << "brought to the front";
     EXPECT_FALSE(Supporter->ShowHelpPending());
+    EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1)) << "the timer stopped after the help tick";
+    EXPECT_EQ(Supporter->TimerStarts, std::vector<UINT>{100}) << "and was not started again";
 
     // Closed with its frame's close box, it stays closed.
     SendMessageA(help->Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
     // Four timer periods, in which a tick that should not come would show it again.
-    harness::RunLoopFor(400);
+    harness::PumpMessages(400);
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
-    EXPECT_FALSE(KillTimer(Supporter->TimerWindow(), 1)) << "the timer stopped after the help tick";
 }
 
 TEST_F(SetupSupporterTest, TheHelpWindowIsMadeHiddenAtTheNextIdleMomentSoThatTheTickOnlyShowsIt) {
     RunFirstIdle();
     THelpForm* help = Supporter->HelpForm();
     EXPECT_FALSE(help->HandleAllocated()) << "not in the idle call that built the header label";
-    ASSERT_TRUE(harness::RunLoopUntil([help] { return help->HandleAllocated(); }));
+    ASSERT_TRUE(harness::PumpUntil([help] { return help->HandleAllocated(); }));
     EXPECT_TRUE(Supporter->ShowHelpPending()) << "made before the tick";
     EXPECT_FALSE(IsWindowVisible(help->Handle()));
     ASSERT_TRUE(help->HelpRich->HandleAllocated());
@@ -205,6 +205,22 @@ TEST_F(SetupSupporterTest, TheHelpWindowIsMadeHiddenAtTheNextIdleMomentSoThatThe
 
     ASSERT_TRUE(WaitForHelpWindow());
     EXPECT_TRUE(IsWindowVisible(help->HelpRich->Handle()));
+    EXPECT_TRUE(Reports.empty());
+}
+
+TEST_F(SetupSupporterTest, ASupporterFreedBeforeTheIdleTaskItQueuedRanLeavesTheTaskUnrun) {
+    RunFirstIdle();
+    THelpForm* help = Supporter->HelpForm();
+    ASSERT_FALSE(help->HandleAllocated()) << "the task that makes the help window's windows has not run yet";
+    delete Supporter;
+    Supporter = nullptr;
+    int idleCalls = 0;
+    Application->OnIdle = [&](TObject*, bool&) { ++idleCalls; };
+    // Idle tasks run before the idle handler: by its second call the freed supporter's task would have run.
+    ASSERT_TRUE(harness::PumpUntil([&] { return idleCalls >= 2; }));
+    Application->OnIdle = nullptr;
+    EXPECT_FALSE(help->HandleAllocated()) << "the freed supporter's task ran";
+    EXPECT_FALSE(help->Visible());
     EXPECT_TRUE(Reports.empty());
 }
 
@@ -268,32 +284,51 @@ TEST_F(SetupSupporterTest, TheHelpTitleAndTextAreInTheDocumentsDarkGrey) {
     const COLORREF background = RGB(221, 221, 221);
     for (const char* text : {"Korvel USB-QUVO-16 Series Settings Program", "This program will help you"}) {
         COLORREF ink = background;
-        harness::RunLoopUntil([&] { return (ink = InkOfLine(view, text)) != background; });
+        harness::PumpUntil([&] { return (ink = InkOfLine(view, text)) != background; });
         EXPECT_EQ(ink, RGB(64, 64, 64)) << text;
     }
 }
 
-TEST_F(SetupSupporterTest, TheCardNameAndSeriesChoicesReachTheHeaderAndTheHelpTitle) {
+TEST_F(SetupSupporterTest, TheCardNameAndSeriesChoicesReachEveryPlaceThatShowsTheCardName) {
+    // With card listing on there is no kernel-driver library in this process, so no card is found.
     const struct {
+        bool listing;
         bool useCardNameB;
         bool series;
         const char* header;
-        const char* card;
+        std::string card;
     } cases[] = {
-        {false, true, "USB-QUVO-16 Series Settings Program", "USB-QUVO-16"},
-        {true, true, "USB-QUVO16 Series Settings Program", "USB-QUVO16"},
-        {false, false, "USB-QUVO-16 Settings Program", "USB-QUVO-16"},
+        {false, false, true, "USB-QUVO-16 Series Settings Program", "USB-QUVO-16"},
+        {false, true, true, "USB-QUVO16 Series Settings Program", "USB-QUVO16"},
+        {false, false, false, "USB-QUVO-16 Settings Program", "USB-QUVO-16"},
+        {true, true, true, "No USB-QUVO16 Series Card Found", "USB-QUVO16"},
+        {true, false, false, "No USB-QUVO-16 Found", "USB-QUVO-16"},
+        {true, true, false, "No USB-QUVO16 Found", "USB-QUVO16"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
         SupporterFixture window;
         window.Supporter->UseCardNameB = c.useCardNameB;
         window.Supporter->bSeries = c.series;
         window.Supporter->MultiPort = false;
+        if (c.listing)
+            window.Supporter->OnGetCardString = [](TObject*, int32_t) { return std::string("a card"); };
         window.RunFirstIdle();
-        EXPECT_EQ(window.Supporter->HeaderLabel()->Caption(), c.header) << c.header;
+        EXPECT_TRUE(window.Reports.empty());
+        EXPECT_EQ(window.Supporter->HeaderLabel()->Caption(), c.header);
         EXPECT_EQ(window.Supporter->HelpForm()->HelpRich->RichText(),
-                  HelpDocument(THelpWording{"Korvel", c.card, c.series, false, false}))
-            << c.header;
+                  HelpDocument(THelpWording{"Korvel", c.card, c.series, false, c.listing}));
+        TPCIForm* cards = window.Supporter->PCIForm();
+        if (!c.listing) {
+            EXPECT_EQ(cards, nullptr);
+            EXPECT_EQ(window.File->Count(), 1);
+            continue;
+        }
+        ASSERT_EQ(window.File->Count(), 2);
+        EXPECT_EQ(window.File->Items(0)->Caption(), "Display " + c.card + " Cards Installed");
+        ASSERT_NE(cards, nullptr);
+        EXPECT_EQ(cards->Caption(), c.card + " Cards installed");
+        EXPECT_EQ(cards->PCIMemo->GetText(), "No Card Found");
     }
 }
 
@@ -356,14 +391,14 @@ TEST_F(SetupSupporterTest, EnterAndEscInTheHelpWindowRunStartAndEscInTheSupportW
         ASSERT_TRUE(window.WaitForHelpWindow());
         THelpForm* help = window.Supporter->HelpForm();
         SetForegroundWindow(help->Handle());
-        ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(help->Handle()); }));
+        ASSERT_TRUE(harness::PumpUntil([&] { return harness::HasKeyboardFocus(help->Handle()); }));
         harness::TypeKey(key);
         EXPECT_TRUE(log.Holds(TourOf("Image")));
         EXPECT_FALSE(IsWindowVisible(help->Handle()));
 
         TTechForm* tech = window.Supporter->TechForm();
         tech->Show();
-        ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::HasKeyboardFocus(tech->Handle()); }));
+        ASSERT_TRUE(harness::PumpUntil([&] { return harness::HasKeyboardFocus(tech->Handle()); }));
         harness::TypeKey(VK_ESCAPE);
         EXPECT_FALSE(IsWindowVisible(tech->Handle()));
         EXPECT_TRUE(log.Holds(TourOf("Image"))) << "the support window starts no tour";
@@ -374,7 +409,7 @@ TEST_F(SetupSupporterTest, TheCloseButtonHidesTheWindowThatHoldsIt) {
     RunFirstIdle();
     TTechForm* tech = Supporter->TechForm();
     tech->Show();
-    ASSERT_TRUE(harness::RunLoopUntil([&] { return harness::Painted(tech->Handle()); }));
+    ASSERT_TRUE(harness::PumpUntil([&] { return harness::Painted(tech->Handle()); }));
     SendMessageA(tech->CloseButton->Handle(), BM_CLICK, 0, 0);
     EXPECT_FALSE(IsWindowVisible(tech->Handle()));
     EXPECT_TRUE(Main->Visible());
@@ -398,7 +433,7 @@ TEST_F(SetupSupporterTest, AnErrorWhileBuildingReachesTheErrorReportAndNothingIs
     EXPECT_NE(Supporter->HelpForm(), nullptr) << "built before the failing step";
     EXPECT_FALSE(Supporter->ShowHelpPending());
     // Four timer periods, in which a tick that should not come would show the help window.
-    harness::RunLoopFor(400);
+    harness::PumpMessages(400);
     EXPECT_FALSE(Supporter->HelpForm()->Visible()) << "the help window does not show itself";
     EXPECT_EQ(Reports.size(), 1u);
     // The program goes on.
@@ -407,7 +442,7 @@ TEST_F(SetupSupporterTest, AnErrorWhileBuildingReachesTheErrorReportAndNothingIs
     probe->SetParent(Main.get());
     probe->OnClick = [&](TObject*) { handled = true; };
     PostMessageA(probe->Handle(), BM_CLICK, 0, 0);
-    EXPECT_TRUE(harness::RunLoopUntil([&] { return handled; }));
+    EXPECT_TRUE(harness::PumpUntil([&] { return handled; }));
 }
 
 TEST_F(SetupSupporterTest, AnOwnerThatIsNoFormIsReportedAndNothingIsBuilt) {

@@ -1,6 +1,6 @@
 #include "SupporterFixture.h"
 
-#include "harness/ApplicationLoop.h"
+#include "harness/MessagePump.h"
 
 using namespace vcl;
 using namespace setupctrls;
@@ -21,7 +21,7 @@ SupporterFixture::SupporterFixture() {
     File->Add(Exit);
     Main->SetMenu(Menu);
 
-    Supporter = new TSetupSupporter(Main.get());
+    Supporter = new TimerRecordingSupporter(Main.get());
     Supporter->SetName("SetSup");
     Supporter->CompanyName = "Korvel";
     Supporter->CardNameA = "USB-QUVO-16";
@@ -44,7 +44,7 @@ void SupporterFixture::RunFirstIdle() {
     TSetupSupporter* supporter = Supporter;
     Application->OnIdle = [supporter](TObject* sender, bool& done) { supporter->AppIdle(sender, done); };
     Main->Show();
-    harness::RunLoopUntil([] { return !Application->OnIdle; });
+    harness::PumpUntil([] { return !Application->OnIdle; });
 }
 
 bool SupporterFixture::HelpShows(const std::string& document) {
@@ -55,7 +55,7 @@ bool SupporterFixture::HelpShows(const std::string& document) {
 }
 
 bool SupporterFixture::WaitForHelpWindow() {
-    return harness::RunLoopUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); });
+    return harness::PumpUntil([this] { return Supporter->HelpForm() && Supporter->HelpForm()->Visible(); });
 }
 
 } // namespace supportertest

@@ -8,6 +8,8 @@
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,25 @@ namespace supportertest {
 struct Report {
     vcl::TObject* Sender;
     std::string Message;
+};
+
+// The supporter as it is, with every start of its timer recorded: the periods, in order.
+class TimerRecordingSupporter : public setupctrls::TSetupSupporter {
+public:
+    using TSetupSupporter::TSetupSupporter;
+    std::vector<UINT> TimerStarts;
+
+    // Its memory is overwritten when it is freed, as a debug heap does, so that a use after that shows.
+    static void operator delete(void* memory, std::size_t size) {
+        std::memset(memory, 0xDD, size);
+        ::operator delete(memory);
+    }
+
+protected:
+    bool StartTimer(UINT milliseconds) override {
+        TimerStarts.push_back(milliseconds);
+        return TSetupSupporter::StartTimer(milliseconds);
+    }
 };
 
 class SupporterFixture {
@@ -36,7 +57,7 @@ public:
     vcl::TMainMenu* Menu = nullptr;
     vcl::TMenuItem* File = nullptr;
     vcl::TMenuItem* Exit = nullptr;
-    setupctrls::TSetupSupporter* Supporter = nullptr;
+    TimerRecordingSupporter* Supporter = nullptr;
     std::vector<Report> Reports;
 };
 

@@ -2,7 +2,7 @@
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
-#include "harness/ApplicationLoop.h"
+#include "harness/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ TEST(IdleTasks, RunOnceInOrderBeforeTheIdleHandlerAndATaskQueuedMeanwhileWaitsFo
         if (events.size() > 4)
             Application->OnIdle = nullptr;
     };
-    harness::RunLoopUntil([&] { return !Application->OnIdle; });
+    harness::PumpUntil([&] { return !Application->OnIdle; });
     Application->OnIdle = nullptr;
     EXPECT_EQ(events, (std::vector<std::string>{"first", "second", "idle", "queued by a task", "idle"}));
 }
@@ -96,7 +96,7 @@ TEST(IdleTasks, ATaskQueuedByTheIdleHandlerRunsOnceWhatTheHandlerMadePendingIsPa
             paintedBefore = !GetUpdateRect(form.Handle(), nullptr, FALSE);
         });
     };
-    harness::RunLoopUntil([&] { return ran; });
+    harness::PumpUntil([&] { return ran; });
     Application->OnIdle = nullptr;
     ASSERT_TRUE(ran);
     EXPECT_TRUE(paintedBefore) << "the task ran before the paint that the handler made pending";
@@ -115,7 +115,7 @@ TEST(IdleTasks, CancellingDropsOnlyThatOwnersTasksAndAnErrorIsReportedWithTheOwn
     Application->QueueIdleTask(&kept, [&] { events.push_back("after the failed one"); });
     Application->QueueIdleTask(&dropped, [&] { events.push_back("dropped too"); });
     Application->CancelIdleTasks(&dropped);
-    harness::RunLoopUntil([&] { return !events.empty(); });
+    harness::PumpUntil([&] { return !events.empty(); });
     Application->OnException = nullptr;
     EXPECT_EQ(events, std::vector<std::string>{"after the failed one"});
     ASSERT_EQ(reports.size(), 1u);

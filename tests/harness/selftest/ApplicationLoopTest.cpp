@@ -1,4 +1,4 @@
-#include "harness/ApplicationLoop.h"
+#include "harness/MessagePump.h"
 
 #include "SolidWindow.h"
 
@@ -31,21 +31,21 @@ private:
 
 TEST(ApplicationLoop, IdleCallsGoOnWithNoMessageArriving) {
     CountedIdle idle;
-    EXPECT_TRUE(harness::RunLoopUntil([&] { return idle.Calls() >= 3; }, 5000))
+    EXPECT_TRUE(harness::PumpUntil([&] { return idle.Calls() >= 3; }, 5000))
         << "the loop stayed asleep after " << idle.Calls() << " idle calls";
 }
 
 TEST(ApplicationLoop, DispatchesPostedMessages) {
     SolidWindow window({10, 10, 60, 60}, Gray);
     PostMessageA(window.Handle(), SolidWindow::WM_COUNT_ME, 0, 0);
-    EXPECT_TRUE(harness::RunLoopUntil([&] { return window.PostedCount() == 1; }, 5000));
+    EXPECT_TRUE(harness::PumpUntil([&] { return window.PostedCount() == 1; }, 5000));
 }
 
 TEST(ApplicationLoop, GivesUpWhenTheConditionNeverHolds) {
     // An idle handler lets the loop wait for messages: the time must run out all the same.
     CountedIdle idle;
     int checks = 0;
-    EXPECT_FALSE(harness::RunLoopUntil(
+    EXPECT_FALSE(harness::PumpUntil(
         [&] {
             ++checks;
             return false;

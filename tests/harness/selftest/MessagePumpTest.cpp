@@ -44,7 +44,8 @@ TEST(MessagePump, DispatchPendingDispatchesWhatIsQueued) {
 TEST(MessagePump, PumpUntilTakenWaitsForTheMessageAndDispatchesIt) {
     SolidWindow window({10, 10, 60, 60}, Gray);
     ASSERT_NE(SetTimer(window.Handle(), 1, 30, nullptr), 0u);
-    EXPECT_TRUE(harness::PumpUntilTaken([](const MSG& taken) { return taken.message == WM_TIMER; }));
+    EXPECT_TRUE(harness::PumpUntilTaken(
+        [&](const MSG& taken) { return taken.message == WM_TIMER && taken.hwnd == window.Handle(); }));
     KillTimer(window.Handle(), 1);
     EXPECT_GT(window.TimerTicks(), 0) << "dispatched as well as taken";
     EXPECT_FALSE(harness::PumpUntilTaken([](const MSG& taken) { return taken.message == WM_APP + 99; }, 50));

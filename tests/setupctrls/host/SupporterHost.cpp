@@ -88,7 +88,6 @@ private:
                 FErrors.push_back(error.what());
             };
         };
-        FStarted = GetTickCount64();
     }
 
     std::string CardText(int32_t card) {
@@ -105,8 +104,11 @@ private:
 
     void Watch() {
         THelpForm* help = FSupporter->HelpForm();
-        bool helpShown = help && help->Visible();
-        if (!helpShown && GetTickCount64() - FStarted < 2000)
+        const bool helpShown = help && help->Visible();
+        // The report waits for the first idle call's build and then for the help window, which its first tick shows;
+        // a build that failed shows none.
+        const bool built = !Application->OnIdle;
+        if (!built || (!helpShown && FSupporter->ShowHelpPending() && FErrors.empty()))
             return;
         FWatch->SetEnabled(false);
         std::ofstream report(FReportPath);
@@ -154,7 +156,6 @@ private:
     TTimer* FWatch = nullptr;
     std::string FCalls;
     std::vector<std::string> FErrors;
-    ULONGLONG FStarted = 0;
 };
 
 THostForm* HostForm = nullptr;

@@ -1,5 +1,7 @@
 #include "Pointer.h"
 
+#include "PointerEvents.h"
+
 namespace settingsprobe {
 
 void Pointer::MoveTo(POINT target, int steps) {
@@ -16,15 +18,15 @@ void Pointer::MoveTo(POINT target, int steps) {
 
 void Pointer::Click(POINT target, int steps) {
     MoveTo(target, steps);
-    Button(MOUSEEVENTF_LEFTDOWN);
-    Button(MOUSEEVENTF_LEFTUP);
+    Button(target, MOUSEEVENTF_LEFTDOWN);
+    Button(target, MOUSEEVENTF_LEFTUP);
     ++FClicks;
 }
 
-void Pointer::Button(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
+void Pointer::Button(POINT target, DWORD flags) {
+    // The event carries the target as a hand's click does: Settings may have moved the pointer back meanwhile, when
+    // its X11 driver turned stale crossing events from a window it hid into a move.
+    INPUT input = probe::PointerEventAt(target, flags);
     if (SendInput(1, &input, sizeof input) != 1)
         throw ProbeFailure("SendInput refused a button event");
     FSettings.Settle();

@@ -1,6 +1,6 @@
-// The real pointer, moved with SetCursorPos and pressed with SendInput, so that Wine delivers the same pointer
-// messages, enter and leave notices and menu tracking as for a person's mouse. After every event it lets Settings
-// work through what the event caused.
+// The real pointer, moved with SetCursorPos and pressed with SendInput, each press and release carrying its screen
+// position as a physical mouse's do, so that Wine delivers the same pointer messages, enter and leave notices and menu
+// tracking as for a person's mouse. After every event it lets Settings work through what the event caused.
 #pragma once
 
 #include "SettingsWindows.h"
@@ -20,7 +20,7 @@ public:
     long Clicks() const { return FClicks; }
 
 private:
-    void Button(DWORD flags);
+    void Button(POINT target, DWORD flags);
 
     const Settings& FSettings;
     long FMoves = 0;
