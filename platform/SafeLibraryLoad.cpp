@@ -25,15 +25,24 @@ HMODULE LoadFromFolders(const std::string& fileName, const std::vector<std::stri
         const std::string path = PathInFolder(folder, fileName);
         if (!FileExists(path))
             continue;
-        // The library's own dependencies are still looked for by the system's standard search, which on the systems
-        // that come here includes the current folder; taking the current folder out of it is the one thing this
-        // process-wide setting does, and it is the only way these systems offer. The altered search path then looks
-        // for the dependencies beside the library first.
-        SetDllDirectoryA("");
+        // The altered search looks for the library's dependencies beside it first, then in the system folders, and
+        // only after those in the current folder (the safe search order every supported system has by default).
         return load(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     }
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
+}
+
+HMODULE LoadSystemLibrary(const std::string& fileName, LibraryLoader load) {
+    HMODULE library = load(fileName.c_str(), nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (library || GetLastError() != ERROR_INVALID_PARAMETER)
+        return library;
+    const std::string systemFolder = SystemFolder();
+    if (systemFolder.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    return LoadFromFolders(fileName, {systemFolder}, load);
 }
 
 LoadedLibrary LoadLibraryOrTellWhy(const std::string& fileName, LibraryLoader load) {

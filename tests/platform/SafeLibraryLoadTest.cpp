@@ -189,6 +189,58 @@ TEST(SafeLibraryLoad, ByFullPathTheFirstFolderHoldingTheFileDecides) {
     RemoveDirectoryA(inFirst.c_str());
 }
 
+TEST(SafeLibraryLoad, ASystemLibraryIsAskedForInTheSystemFolderOnlyAndWithoutTheFlagByItsFullPathThere) {
+    const std::string inSystem = platform::PathInFolder(platform::SystemFolder(), "oleacc.dll");
+    ASSERT_TRUE(platform::FileExists(inSystem));
+    const std::vector<LoadCase> cases = {
+        {"search flag known", {true, {"oleacc.dll"}, {}}, {{"oleacc.dll", LOAD_LIBRARY_SEARCH_SYSTEM32}}, true},
+        {"search flag known, the system refuses: no other attempt",
+         {true, {}, {}},
+         {{"oleacc.dll", LOAD_LIBRARY_SEARCH_SYSTEM32}},
+         false},
+        {"search flag rejected: the system folder's file by full path",
+         {false, {inSystem}, {}},
+         {{"oleacc.dll", LOAD_LIBRARY_SEARCH_SYSTEM32}, {inSystem, LOAD_WITH_ALTERED_SEARCH_PATH}},
+         true},
+    };
+    RunLoadCases(cases, [] { return platform::LoadSystemLibrary("oleacc.dll", RecordingLoader); });
+
+    // A file of that name beside the program is never taken, with the flag or without it.
+    const std::string besideProgram = harness::BesideTestExecutable(ProbeName);
+    WriteWholeFile(besideProgram, "any content: the recording loader loads nothing");
+    const std::vector<LoadCase> besideOnly = {
+        {"search flag rejected, beside the program only",
+         {false, {besideProgram}, {}},
+         {{ProbeName, LOAD_LIBRARY_SEARCH_SYSTEM32}},
+         false},
+    };
+    RunLoadCases(besideOnly, [] { return platform::LoadSystemLibrary(ProbeName, RecordingLoader); });
+    DeleteFileA(besideProgram.c_str());
+
+    HMODULE loaded = platform::LoadSystemLibrary("oleacc.dll");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(lstrcmpiA(platform::ModulePath(loaded).c_str(), inSystem.c_str()), 0) << platform::ModulePath(loaded);
+    FreeLibrary(loaded);
+}
+
+TEST(SafeLibraryLoad, LoadingByFullPathLeavesTheProcesssLibraryFolderAsItWas) {
+    // A folder set for the whole process belongs to the program; the loader never changes it.
+    harness::TempFolder chosen("ldd");
+    ASSERT_TRUE(SetDllDirectoryA(chosen.Path().c_str()));
+    const LoaderBehaviour loader{true, {}, {}};
+    behaviour = &loader;
+    const std::string besideProgram = harness::BesideTestExecutable(ProbeName);
+    WriteWholeFile(besideProgram, "any content");
+    platform::LoadFromFolders(ProbeName, {WithoutTrailingSeparator(harness::BesideTestExecutable(""))},
+                              RecordingLoader);
+    DeleteFileA(besideProgram.c_str());
+    behaviour = nullptr;
+    char folder[MAX_PATH] = {};
+    GetDllDirectoryA(MAX_PATH, folder);
+    SetDllDirectoryA(nullptr);
+    EXPECT_EQ(std::string(folder), chosen.Path());
+}
+
 enum Content { Nothing, Library, Text };
 
 // Puts TRELUSB.dll into a folder: the simulated library, or a text file of that name.
