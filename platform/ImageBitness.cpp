@@ -1,5 +1,7 @@
 #include "platform/ImageBitness.h"
 
+#include "platform/OwnedHandle.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -49,24 +51,25 @@ int ImageBitsOfHeader(const std::string& bytes) {
 int ImageBitsOfFile(const std::string& path) {
     // Win32 calls rather than a file stream, which would bring the stream library's start-up into every program that
     // loads a maker's library.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const OwnedHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return 0;
     std::string bytes(DosHeaderSize, '\0');
     DWORD read = 0;
-    if (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == DosHeaderSize) {
+    if (ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == DosHeaderSize) {
         const uint32_t peOffset = std::min(LittleEndian(bytes, PeOffsetField, 4), LargestPeOffset);
         const size_t needed = std::max(DosHeaderSize, peOffset + SignatureAndMachineSize);
         bytes.resize(needed);
         DWORD more = 0;
-        if (!ReadFile(file, bytes.data() + DosHeaderSize, static_cast<DWORD>(needed - DosHeaderSize), &more, nullptr))
+        if (!ReadFile(file.Get(), bytes.data() + DosHeaderSize, static_cast<DWORD>(needed - DosHeaderSize), &more,
+                      nullptr))
             more = 0;
         bytes.resize(DosHeaderSize + more);
     } else {
         bytes.clear();
     }
-    CloseHandle(file);
     return ImageBitsOfHeader(bytes);
 }
 

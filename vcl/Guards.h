@@ -132,23 +132,6 @@ private:
     HDC FDC;
 };
 
-// A kernel object's handle (a file), closed at the end; null and INVALID_HANDLE_VALUE are none.
-class TKernelHandle {
-public:
-    explicit TKernelHandle(HANDLE handle) : FHandle(handle) {}
-    ~TKernelHandle() {
-        if (Valid())
-            CloseHandle(FHandle);
-    }
-    TKernelHandle(const TKernelHandle&) = delete;
-    TKernelHandle& operator=(const TKernelHandle&) = delete;
-    HANDLE Get() const { return FHandle; }
-    bool Valid() const { return FHandle && FHandle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE FHandle;
-};
-
 // Frees a component with Free, which runs its destruction handling (a form's OnDestroy) first, as an owner does.
 struct TComponentFree {
     void operator()(TComponent* component) const { component->Free(); }

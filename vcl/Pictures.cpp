@@ -5,6 +5,8 @@
 #include "Jpeg.h"
 #include "SysUtils.h"
 
+#include "platform/OwnedHandle.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -18,8 +20,8 @@ namespace {
 }
 
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-    TKernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform::OwnedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         RaiseFileError("Cannot open file", path);
     LARGE_INTEGER size{};
@@ -36,7 +38,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& data) {
-    TKernelHandle file(
+    platform::OwnedHandle file(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         RaiseFileError("Cannot create file", path);
