@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Graphics.h"
+#include "OwnedHandles.h"
 
 #include <memory>
 #include <utility>
@@ -64,23 +65,6 @@ public:
 private:
     T& FVariable;
     T FPrevious;
-};
-
-// A GDI object (bitmap, brush, pen, font) made for the scope and deleted at the end; a null one is none.
-template <class Handle> class TGdiObject {
-public:
-    explicit TGdiObject(Handle handle) : FHandle(handle) {}
-    ~TGdiObject() {
-        if (FHandle)
-            DeleteObject(FHandle);
-    }
-    TGdiObject(const TGdiObject&) = delete;
-    TGdiObject& operator=(const TGdiObject&) = delete;
-    Handle Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-
-private:
-    Handle FHandle;
 };
 
 // A memory device context compatible with another (nullptr: with the screen), deleted at the end. Raises

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Classes.h"
+#include "OwnedHandles.h"
 
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ private:
     // Redraws the bar after a change to the system menu `changed`, when that is the bar itself.
     void Redraw(HMENU changed);
     TMenuItem* FItems;
-    HMENU FHandle = nullptr;
+    TOwnedMenu FHandle;
     HWND FWindow = nullptr;
     bool FRedrawPosted = false;
 };

@@ -105,13 +105,11 @@ TBitmap::TBitmap(int width, int height) {
 }
 
 TBitmap::~TBitmap() {
+    // The bitmap leaves the device context before either goes (the context first, then the bitmap).
     if (FDC) {
         FCanvas.SetHandle(nullptr);
-        SelectObject(FDC, FInitialBitmap);
-        DeleteDC(FDC);
+        SelectObject(FDC.Get(), FInitialBitmap);
     }
-    if (FHandle)
-        DeleteObject(FHandle);
 }
 
 void TBitmap::Resize(int width, int height) {
@@ -119,7 +117,7 @@ void TBitmap::Resize(int width, int height) {
         throw Exception("Bitmap size " + IntToStr(width) + " x " + IntToStr(height) + " is not valid");
     if (width == FWidth && height == FHeight)
         return;
-    HBITMAP handle = nullptr;
+    TGdiObject<HBITMAP> handle;
     uint32_t* bits = nullptr;
     if (width > 0 && height > 0) {
         BITMAPINFO info{};
@@ -130,7 +128,7 @@ void TBitmap::Resize(int width, int height) {
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* memory = nullptr;
-        handle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+        handle.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0));
         if (!handle || !memory)
             throw Exception("Out of system resources: cannot create a bitmap of " + IntToStr(width) + " x " +
                             IntToStr(height) + " pixels");
@@ -145,10 +143,8 @@ void TBitmap::Resize(int width, int height) {
         }
     }
     if (FDC)
-        SelectObject(FDC, handle ? static_cast<HGDIOBJ>(handle) : FInitialBitmap);
-    if (FHandle)
-        DeleteObject(FHandle);
-    FHandle = handle;
+        SelectObject(FDC.Get(), handle ? static_cast<HGDIOBJ>(handle.Get()) : FInitialBitmap);
+    FHandle = std::move(handle);
     FBits = bits;
     FWidth = width;
     FHeight = height;
@@ -163,16 +159,16 @@ void TBitmap::SetSize(int width, int height) {
 
 HDC TBitmap::DeviceContext() {
     if (!FDC) {
-        HDC dc = CreateCompatibleDC(nullptr);
+        TMadeDC dc(CreateCompatibleDC(nullptr));
         if (!dc)
             throw Exception("Out of system resources: cannot create a device context for a bitmap");
-        FDC = dc;
-        FInitialBitmap = GetCurrentObject(FDC, OBJ_BITMAP);
+        FDC = std::move(dc);
+        FInitialBitmap = GetCurrentObject(FDC.Get(), OBJ_BITMAP);
         if (FHandle)
-            SelectObject(FDC, FHandle);
-        FCanvas.SetHandle(FDC);
+            SelectObject(FDC.Get(), FHandle.Get());
+        FCanvas.SetHandle(FDC.Get());
     }
-    return FDC;
+    return FDC.Get();
 }
 
 TCanvas& TBitmap::Canvas() {
