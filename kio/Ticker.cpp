@@ -25,7 +25,7 @@ Ticker::Ticker() {
     FTimer.Reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
     if (!FTimer)
         throw std::runtime_error("no waitable timer (error " + std::to_string(GetLastError()) + ")");
-    // Loaded by full path from the system folder, like every library kio loads by name.
+    // From the system folder only, like every system library kio loads.
     FMultimedia.Reset(platform::LoadSystemLibrary("winmm.dll"));
     if (!FMultimedia)
         return;
