@@ -72,13 +72,10 @@ private:
 class TMemoryDC {
 public:
     explicit TMemoryDC(HDC compatibleWith);
-    ~TMemoryDC() { DeleteDC(FDC); }
-    TMemoryDC(const TMemoryDC&) = delete;
-    TMemoryDC& operator=(const TMemoryDC&) = delete;
-    HDC Get() const { return FDC; }
+    HDC Get() const { return FDC.Get(); }
 
 private:
-    HDC FDC;
+    TMadeDC FDC;
 };
 
 // A window's device context (nullptr: the screen's), released at the end; null when the system gave none.

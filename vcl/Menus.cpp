@@ -172,7 +172,7 @@ TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuIte
 TMainMenu::~TMainMenu() {
     FItems->ForgetHandles();
     FItems->FMenu = nullptr;
-    delete FItems;
+    FItems.reset();
     // A window destroys the menu it shows: it is taken off first, so that this one is the menu's only owner.
     if (FWindow && IsWindow(FWindow) && GetMenu(FWindow) == FHandle.Get())
         SetMenu(FWindow, nullptr);
@@ -213,7 +213,7 @@ void TMainMenu::RedrawPending() {
 
 bool TMainMenu::DispatchCommand(UINT command) {
     TMenuItem* item = FItems->FindByCommand(command);
-    if (!item || item == FItems)
+    if (!item || item == FItems.get())
         return false;
     item->Click();
     return true;
