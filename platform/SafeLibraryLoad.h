@@ -29,8 +29,9 @@ HMODULE LoadFromProgramOrSystemFolder(const std::string& fileName, LibraryLoader
 
 // Loads the library by its full path from the first of the folders that holds a file of its name, as a search of those
 // folders would meet it; a file there that does not load ends the search. The library's own dependencies are looked
-// for beside it first, then in the system folder. Returns nullptr, with ERROR_MOD_NOT_FOUND for GetLastError when no
-// folder holds the file.
+// for beside it first, then in the system folder; a library with a dependency in neither (nor loaded already), which
+// the search would go on to seek in the current folder, is not loaded. Returns nullptr, with ERROR_MOD_NOT_FOUND for
+// GetLastError when no folder holds the file or such a dependency.
 HMODULE LoadFromFolders(const std::string& fileName, const std::vector<std::string>& folders,
                         LibraryLoader load = LoadLibraryExA);
 

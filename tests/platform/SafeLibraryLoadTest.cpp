@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,63 @@ TEST(SafeLibraryLoad, ASystemLibraryIsAskedForInTheSystemFolderOnlyAndWithoutThe
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(lstrcmpiA(platform::ModulePath(loaded).c_str(), inSystem.c_str()), 0) << platform::ModulePath(loaded);
     FreeLibrary(loaded);
+}
+
+// The simulated library with its import of the C runtime renamed to `dependency` (a name of the same length).
+std::string LibraryImporting(const std::string& dependency) {
+    std::ifstream in(harness::WindowsPathOfBuildFile(Win64SimulatedLibrary), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string runtime("msvcrt.dll\0", 11);
+    const size_t at = bytes.find(runtime);
+    if (at != std::string::npos && dependency.size() == runtime.size() - 1)
+        bytes.replace(at, dependency.size(), dependency);
+    return bytes;
+}
+
+TEST(SafeLibraryLoad, ByFullPathALibraryWhoseDependencyTheSearchWouldSeekInTheCurrentFolderIsNotLoaded) {
+    harness::TempFolder folder("ldp");
+    const std::string library = folder.Path() + "TRELUSB.dll";
+    const std::string dependency = folder.Path() + "kvnone.dll";
+    struct DependencyCase {
+        LoadCase load;
+        // The library's content, and the dependency's beside it (none when empty).
+        std::string libraryContent;
+        std::string dependencyContent;
+    };
+    const DependencyCase cases[] = {
+        {{"its dependencies in the system folder",
+          {true, {library}, {}},
+          {{library, LOAD_WITH_ALTERED_SEARCH_PATH}},
+          true},
+         LibraryImporting("msvcrt.dll"),
+         ""},
+        {{"a dependency in neither folder: the loader is not asked", {true, {library}, {}}, {}, false},
+         LibraryImporting("kvnone.dll"),
+         ""},
+        {{"the dependency beside it", {true, {library}, {}}, {{library, LOAD_WITH_ALTERED_SEARCH_PATH}}, true},
+         LibraryImporting("kvnone.dll"),
+         LibraryImporting("msvcrt.dll")},
+        {{"the dependency beside it imports one that is nowhere", {true, {library}, {}}, {}, false},
+         LibraryImporting("kvnone.dll"),
+         LibraryImporting("kvgone.dll")},
+        {{"the dependency beside it imports itself",
+          {true, {library}, {}},
+          {{library, LOAD_WITH_ALTERED_SEARCH_PATH}},
+          true},
+         LibraryImporting("kvnone.dll"),
+         LibraryImporting("kvnone.dll")},
+    };
+    for (const DependencyCase& c : cases) {
+        WriteWholeFile(library, c.libraryContent);
+        DeleteFileA(dependency.c_str());
+        if (!c.dependencyContent.empty())
+            WriteWholeFile(dependency, c.dependencyContent);
+        RunLoadCases({c.load}, [&] {
+            return platform::LoadFromFolders("TRELUSB.dll", {WithoutTrailingSeparator(folder.Path())}, RecordingLoader);
+        });
+    }
+    DeleteFileA(dependency.c_str());
+    DeleteFileA(library.c_str());
 }
 
 TEST(SafeLibraryLoad, LoadingByFullPathLeavesTheProcesssLibraryFolderAsItWas) {
