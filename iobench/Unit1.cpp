@@ -109,7 +109,7 @@ void TForm1::CreateComponents() {
     SystemMenu1->SetName("SystemMenu1");
     SystemMenu1->Add("-", nullptr);
     SystemMenu1->Add("Signal &History...", [this](TObject* sender) { HistoryItemClick(sender); });
-    SystemMenu1->Add("&Save History as CSV...", [this](TObject* sender) { SaveHistoryItemClick(sender); });
+    SystemMenu1->Add("Save History as CS&V...", [this](TObject* sender) { SaveHistoryItemClick(sender); });
 
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->SetName("SaveDialog1");

@@ -13,7 +13,8 @@ constexpr DWORD SettleTimeoutMilliseconds = 4000;
 // with the system's.
 constexpr DWORD ExitGraceMilliseconds = 900;
 
-// The handler runs on a thread of its own and has no context but these, made with the first watch.
+// The handler runs on a thread of its own and has no context but these, made with the first watch. They are never
+// closed: the handler may still use them while the process ends.
 HANDLE InterruptedEvent = nullptr;
 HANDLE SettledEvent = nullptr;
 

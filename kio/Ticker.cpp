@@ -1,7 +1,6 @@
 #include "Ticker.h"
 
 #include "platform/SafeLibraryLoad.h"
-#include "platform/SystemFolders.h"
 
 #include <stdexcept>
 
@@ -20,29 +19,26 @@ constexpr int64_t UnitsPerMillisecond = 10000;
 } // namespace
 
 Ticker::Ticker() {
-    FTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+    FTimer.Reset(CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS));
     if (FTimer)
         return;
-    FTimer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    FTimer.Reset(CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS));
     if (!FTimer)
         throw std::runtime_error("no waitable timer (error " + std::to_string(GetLastError()) + ")");
-    // Loaded by full path from the system folder, like every library kio loads by name.
-    FMultimedia = platform::LoadFromFolders("winmm.dll", {platform::SystemFolder()});
+    // From the system folder only, like every system library kio loads.
+    FMultimedia.Reset(platform::LoadSystemLibrary("winmm.dll"));
     if (!FMultimedia)
         return;
-    const auto beginPeriod = platform::LookUpEntry<TimerPeriodCall>(FMultimedia, "timeBeginPeriod");
-    const auto endPeriod = platform::LookUpEntry<TimerPeriodCall>(FMultimedia, "timeEndPeriod");
+    const auto beginPeriod = platform::LookUpEntry<TimerPeriodCall>(FMultimedia.Get(), "timeBeginPeriod");
+    const auto endPeriod = platform::LookUpEntry<TimerPeriodCall>(FMultimedia.Get(), "timeEndPeriod");
     if (beginPeriod && endPeriod && beginPeriod(FinestResolutionMilliseconds) == 0)
         FEndPeriod = endPeriod;
 }
 
 Ticker::~Ticker() {
-    CancelWaitableTimer(FTimer);
-    CloseHandle(FTimer);
+    CancelWaitableTimer(FTimer.Get());
     if (FEndPeriod)
         FEndPeriod(FinestResolutionMilliseconds);
-    if (FMultimedia)
-        FreeLibrary(FMultimedia);
 }
 
 void Ticker::StartPeriodic(int64_t periodMilliseconds) {
@@ -56,7 +52,7 @@ void Ticker::StartOnce(int64_t delayMilliseconds) {
 void Ticker::Start(int64_t delayMilliseconds, LONG periodMilliseconds) {
     LARGE_INTEGER due;
     due.QuadPart = -delayMilliseconds * UnitsPerMillisecond;
-    if (!SetWaitableTimer(FTimer, &due, periodMilliseconds, nullptr, nullptr, FALSE))
+    if (!SetWaitableTimer(FTimer.Get(), &due, periodMilliseconds, nullptr, nullptr, FALSE))
         throw std::runtime_error("the timer cannot be set (error " + std::to_string(GetLastError()) + ")");
 }
 

@@ -4,6 +4,8 @@
 // with the system's timer resolution raised to 1 ms for as long as the ticker exists.
 #pragma once
 
+#include "platform/OwnedHandle.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -22,16 +24,17 @@ public:
     // Fires once, after the delay (1 ms up to about 29,000 years).
     void StartOnce(int64_t delayMilliseconds);
     // Signalled when the timer fired; a periodic one stays signalled until waited on.
-    HANDLE Handle() const { return FTimer; }
+    HANDLE Handle() const { return FTimer.Get(); }
 
 private:
     void Start(int64_t delayMilliseconds, LONG periodMilliseconds);
 
-    HANDLE FTimer = nullptr;
-    // timeEndPeriod of the system's multimedia timer library, once the resolution was raised; else nullptr.
+    // The multimedia timer library, freed last: FEndPeriod lives in it.
+    platform::OwnedLibrary FMultimedia;
+    // timeEndPeriod of that library, once the resolution was raised; else nullptr.
     using TimerPeriodCall = UINT(WINAPI*)(UINT);
     TimerPeriodCall FEndPeriod = nullptr;
-    HMODULE FMultimedia = nullptr;
+    platform::OwnedHandle FTimer;
 };
 
 } // namespace kio

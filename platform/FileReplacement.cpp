@@ -1,5 +1,7 @@
 #include "platform/FileReplacement.h"
 
+#include "platform/OwnedHandle.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -14,23 +16,17 @@ std::string FolderOf(const std::string& path) {
     return separator == std::string::npos ? std::string(".") : path.substr(0, separator + 1);
 }
 
-// A file handle closed when the scope ends.
+// A file opened for the scope, closed when it ends.
 class OpenFile {
 public:
     OpenFile(const std::string& path, DWORD access, DWORD disposition)
         : FHandle(CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               disposition, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~OpenFile() {
-        if (Valid())
-            CloseHandle(FHandle);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    bool Valid() const { return FHandle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return FHandle; }
+    bool Valid() const { return FHandle.Valid(); }
+    HANDLE Get() const { return FHandle.Get(); }
 
 private:
-    HANDLE FHandle;
+    OwnedHandle FHandle;
 };
 
 // 0 when the target is missing or this user may write it, else why not.

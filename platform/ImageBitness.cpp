@@ -1,5 +1,8 @@
 #include "platform/ImageBitness.h"
 
+#include "platform/ImageBytes.h"
+#include "platform/OwnedHandle.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -20,23 +23,16 @@ constexpr uint32_t LargestPeOffset = 1 << 20;
 constexpr uint16_t MachineI386 = 0x014C;
 constexpr uint16_t MachineAmd64 = 0x8664;
 
-uint32_t LittleEndian(const std::string& bytes, size_t at, size_t size) {
-    uint32_t value = 0;
-    for (size_t i = size; i-- > 0;)
-        value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-    return value;
-}
-
 } // namespace
 
 int ImageBitsOfHeader(const std::string& bytes) {
     if (bytes.size() < DosHeaderSize || bytes.compare(0, 2, "MZ") != 0)
         return 0;
-    const uint32_t peOffset = LittleEndian(bytes, PeOffsetField, 4);
+    const uint32_t peOffset = LittleEndianField(bytes, PeOffsetField, 4);
     if (peOffset > LargestPeOffset || bytes.size() < peOffset + SignatureAndMachineSize ||
         bytes.compare(peOffset, 4, std::string("PE\0\0", 4)) != 0)
         return 0;
-    switch (LittleEndian(bytes, peOffset + 4, 2)) {
+    switch (LittleEndianField(bytes, peOffset + 4, 2)) {
     case MachineI386:
         return 32;
     case MachineAmd64:
@@ -49,24 +45,25 @@ int ImageBitsOfHeader(const std::string& bytes) {
 int ImageBitsOfFile(const std::string& path) {
     // Win32 calls rather than a file stream, which would bring the stream library's start-up into every program that
     // loads a maker's library.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const OwnedHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return 0;
     std::string bytes(DosHeaderSize, '\0');
     DWORD read = 0;
-    if (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == DosHeaderSize) {
-        const uint32_t peOffset = std::min(LittleEndian(bytes, PeOffsetField, 4), LargestPeOffset);
+    if (ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) && read == DosHeaderSize) {
+        const uint32_t peOffset = std::min(LittleEndianField(bytes, PeOffsetField, 4), LargestPeOffset);
         const size_t needed = std::max(DosHeaderSize, peOffset + SignatureAndMachineSize);
         bytes.resize(needed);
         DWORD more = 0;
-        if (!ReadFile(file, bytes.data() + DosHeaderSize, static_cast<DWORD>(needed - DosHeaderSize), &more, nullptr))
+        if (!ReadFile(file.Get(), bytes.data() + DosHeaderSize, static_cast<DWORD>(needed - DosHeaderSize), &more,
+                      nullptr))
             more = 0;
         bytes.resize(DosHeaderSize + more);
     } else {
         bytes.clear();
     }
-    CloseHandle(file);
     return ImageBitsOfHeader(bytes);
 }
 

@@ -28,10 +28,18 @@ std::vector<std::string> LibrarySearchFolders();
 HMODULE LoadFromProgramOrSystemFolder(const std::string& fileName, LibraryLoader load = LoadLibraryExA);
 
 // Loads the library by its full path from the first of the folders that holds a file of its name, as a search of those
-// folders would meet it; a file there that does not load ends the search. Returns nullptr, with ERROR_MOD_NOT_FOUND
-// for GetLastError when no folder holds the file.
+// folders would meet it; a file there that does not load ends the search. The library's own dependencies are looked
+// for beside it first, then in the system folder; a library with a dependency in neither (nor loaded already), which
+// the search would go on to seek in the current folder, is not loaded. Returns nullptr, with ERROR_MOD_NOT_FOUND for
+// GetLastError when no folder holds the file or such a dependency.
 HMODULE LoadFromFolders(const std::string& fileName, const std::vector<std::string>& folders,
                         LibraryLoader load = LoadLibraryExA);
+
+// Loads one of the system's own libraries (comctl32.dll, riched20.dll, oleacc.dll, ...) from the system folder and
+// nowhere else: by name with the system-folder search flag, so that a library the program's manifest redirects
+// (version 6 of the common controls) is still redirected; where the loader does not know the flag, by its full path in
+// the system folder (LoadFromFolders). Returns nullptr when that fails; GetLastError then tells the loader's reason.
+HMODULE LoadSystemLibrary(const std::string& fileName, LibraryLoader load = LoadLibraryExA);
 
 // A loaded library, or why it could not be loaded.
 struct LoadedLibrary {

@@ -1,26 +1,15 @@
 #include "AccessibilityRuntime.h"
 
+#include "platform/SafeLibraryLoad.h"
+
 #include <vector>
 
 namespace vcl {
 
 namespace {
 
-// A system library by its full path in the system folder, never found anywhere else.
-HMODULE LoadSystemLibrary(const char* name) {
-    char folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return nullptr;
-    const std::string path = std::string(folder, length) + "\\" + name;
-    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
 template <class Function> bool LookUp(HMODULE library, const char* name, Function& function) {
-    // Through the one function pointer type that converts to and from every other without a warning.
-    using AnyFunction = void (*)();
-    function =
-        library ? reinterpret_cast<Function>(reinterpret_cast<AnyFunction>(GetProcAddress(library, name))) : nullptr;
+    function = library ? platform::LookUpEntry<Function>(library, name) : nullptr;
     return function != nullptr;
 }
 
@@ -28,9 +17,9 @@ template <class Function> bool LookUp(HMODULE library, const char* name, Functio
 class TLoadedRuntime {
 public:
     TLoadedRuntime() {
-        HMODULE oleacc = LoadSystemLibrary("oleacc.dll");
-        HMODULE ole32 = LoadSystemLibrary("ole32.dll");
-        HMODULE oleaut32 = LoadSystemLibrary("oleaut32.dll");
+        HMODULE oleacc = platform::LoadSystemLibrary("oleacc.dll");
+        HMODULE ole32 = platform::LoadSystemLibrary("ole32.dll");
+        HMODULE oleaut32 = platform::LoadSystemLibrary("oleaut32.dll");
         decltype(&::CoInitializeEx) initialize = nullptr;
         const bool found = LookUp(oleacc, "LresultFromObject", FFunctions.LresultFromObject) &&
                            LookUp(oleacc, "CreateStdAccessibleObject", FFunctions.CreateStdAccessibleObject) &&

@@ -56,19 +56,13 @@ int NearestInDirection(const std::vector<RECT>& rects, const std::vector<bool>& 
 TAccessibleObject::TAccessibleObject(TWinControl& control, const TAccessibilityRuntime& runtime)
     : FControl(&control), FRuntime(runtime) {}
 
-TAccessibleObject::~TAccessibleObject() {
-    if (FStandard)
-        FStandard->Release();
-}
+TAccessibleObject::~TAccessibleObject() = default;
 
 void TAccessibleObject::Disconnect() {
     if (!FControl)
         return;
     FControl = nullptr;
-    if (FStandard) {
-        FStandard->Release();
-        FStandard = nullptr;
-    }
+    FStandard.Reset();
     // Remote clients' stubs hold references too; they go now, and those clients get RPC_E_DISCONNECTED.
     FRuntime.CoDisconnectObject(this, 0);
 }
@@ -159,9 +153,10 @@ HRESULT TAccessibleObject::Resolve(const VARIANT& child, TTarget& target) const 
 HRESULT TAccessibleObject::OnStandard(const std::function<HRESULT(IAccessible&)>& call) {
     if (!FStandard) {
         HRESULT result = FRuntime.CreateStdAccessibleObject(FControl->FHandle, OBJID_CLIENT, __uuidof(IAccessible),
-                                                            reinterpret_cast<void**>(&FStandard));
+                                                            FStandard.Receive());
         if (FAILED(result)) {
-            FStandard = nullptr;
+            // What a failed call left there is no reference.
+            FStandard.Detach();
             return result;
         }
     }
@@ -170,14 +165,14 @@ HRESULT TAccessibleObject::OnStandard(const std::function<HRESULT(IAccessible&)>
 
 HRESULT TAccessibleObject::OnChildWindow(TWinControl& window,
                                          const std::function<HRESULT(IAccessible&, VARIANT)>& call) {
-    IAccessible* object = nullptr;
-    HRESULT result = FRuntime.AccessibleObjectFromWindow(window.Handle(), static_cast<DWORD>(OBJID_CLIENT),
-                                                         __uuidof(IAccessible), reinterpret_cast<void**>(&object));
-    if (FAILED(result))
+    TComRef<IAccessible> object;
+    const HRESULT result = FRuntime.AccessibleObjectFromWindow(window.Handle(), static_cast<DWORD>(OBJID_CLIENT),
+                                                               __uuidof(IAccessible), object.Receive());
+    if (FAILED(result)) {
+        object.Detach();
         return result;
-    result = call(*object, ChildId(CHILDID_SELF));
-    object->Release();
-    return result;
+    }
+    return call(*object, ChildId(CHILDID_SELF));
 }
 
 HRESULT TAccessibleObject::ChildAnswer(const std::vector<TControl*>& children, size_t index, VARIANT& answer) {

@@ -90,7 +90,7 @@ private:
     LONG FReferences = 1;
     TWinControl* FControl;
     const TAccessibilityRuntime& FRuntime;
-    IAccessible* FStandard = nullptr;
+    TComRef<IAccessible> FStandard;
 };
 
 } // namespace vcl

@@ -371,12 +371,12 @@ private:
     // The children in the order they were put here, which the drawing order leaves alone.
     std::vector<TControl*> FPlacedControls;
     WNDPROC FDefWndProc = nullptr;
-    HBRUSH FBrush = nullptr;
+    TGdiObject<HBRUSH> FBrush;
     TColor FBrushColor = clNone;
     bool FCustomPaint = true;
     bool FAligning = false;
     bool FTabStop = false;
-    TAccessibleObject* FAccessibleObject = nullptr;
+    TComRef<TAccessibleObject> FAccessibleObject;
 
     friend class TControl;
     friend class TAccessibleObject;

@@ -14,16 +14,10 @@ COLORREF ColorToRGB(TColor color) {
 
 TFont::TFont() = default;
 
-TFont::~TFont() {
-    if (FHandle)
-        DeleteObject(FHandle);
-}
+TFont::~TFont() = default;
 
 void TFont::Changed() {
-    if (FHandle) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    FHandle.Reset();
     if (OnChange)
         OnChange(this);
 }
@@ -98,52 +92,38 @@ HFONT TFont::Handle() {
         logFont.lfStrikeOut = (FStyle & fsStrikeOut) ? 1 : 0;
         logFont.lfCharSet = FCharset;
         lstrcpynA(logFont.lfFaceName, FName.c_str(), LF_FACESIZE);
-        FHandle = CreateFontIndirectA(&logFont);
+        FHandle.Reset(CreateFontIndirectA(&logFont));
     }
-    return FHandle;
-}
-
-TPen::~TPen() {
-    if (FHandle)
-        DeleteObject(FHandle);
+    return FHandle.Get();
 }
 
 HPEN TPen::Handle() {
-    if (FHandle && (FMadeColor != Color || FMadeStyle != Style || FMadeWidth != Width)) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    if (FHandle && (FMadeColor != Color || FMadeStyle != Style || FMadeWidth != Width))
+        FHandle.Reset();
     if (!FHandle) {
         static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL};
-        FHandle = CreatePen(styles[static_cast<int>(Style)], Width, ColorToRGB(Color));
+        FHandle.Reset(CreatePen(styles[static_cast<int>(Style)], Width, ColorToRGB(Color)));
         FMadeColor = Color;
         FMadeStyle = Style;
         FMadeWidth = Width;
     }
-    return FHandle;
-}
-
-TBrush::~TBrush() {
-    if (FHandle)
-        DeleteObject(FHandle);
+    return FHandle.Get();
 }
 
 HBRUSH TBrush::Handle() {
-    if (FHandle && (FMadeColor != Color || FMadeStyle != Style)) {
-        DeleteObject(FHandle);
-        FHandle = nullptr;
-    }
+    if (FHandle && (FMadeColor != Color || FMadeStyle != Style))
+        FHandle.Reset();
     if (!FHandle) {
         if (Style == TBrushStyle::bsClear) {
             LOGBRUSH hollow{BS_HOLLOW, 0, 0};
-            FHandle = CreateBrushIndirect(&hollow);
+            FHandle.Reset(CreateBrushIndirect(&hollow));
         } else {
-            FHandle = CreateSolidBrush(ColorToRGB(Color));
+            FHandle.Reset(CreateSolidBrush(ColorToRGB(Color)));
         }
         FMadeColor = Color;
         FMadeStyle = Style;
     }
-    return FHandle;
+    return FHandle.Get();
 }
 
 TCanvas::~TCanvas() {

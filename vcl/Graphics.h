@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Classes.h"
+#include "OwnedHandles.h"
 
 #include <cstdint>
 #include <string>
@@ -72,14 +73,13 @@ private:
     TColor FColor = clWindowText;
     BYTE FCharset = DEFAULT_CHARSET;
     unsigned FStyle = 0;
-    HFONT FHandle = nullptr;
+    TGdiObject<HFONT> FHandle;
 };
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 
 class TPen : public TObject {
 public:
-    ~TPen() override;
     const char* ClassName() const override { return "TPen"; }
     TColor Color = clBlack;
     TPenStyle Style = TPenStyle::psSolid;
@@ -87,7 +87,7 @@ public:
     HPEN Handle();
 
 private:
-    HPEN FHandle = nullptr;
+    TGdiObject<HPEN> FHandle;
     TColor FMadeColor = clBlack;
     TPenStyle FMadeStyle = TPenStyle::psSolid;
     int FMadeWidth = 1;
@@ -97,14 +97,13 @@ enum class TBrushStyle { bsSolid, bsClear };
 
 class TBrush : public TObject {
 public:
-    ~TBrush() override;
     const char* ClassName() const override { return "TBrush"; }
     TColor Color = clWhite;
     TBrushStyle Style = TBrushStyle::bsSolid;
     HBRUSH Handle();
 
 private:
-    HBRUSH FHandle = nullptr;
+    TGdiObject<HBRUSH> FHandle;
     TColor FMadeColor = clWhite;
     TBrushStyle FMadeStyle = TBrushStyle::bsSolid;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Graphics.h"
+#include "OwnedHandles.h"
 
 #include <memory>
 #include <utility>
@@ -66,35 +67,15 @@ private:
     T FPrevious;
 };
 
-// A GDI object (bitmap, brush, pen, font) made for the scope and deleted at the end; a null one is none.
-template <class Handle> class TGdiObject {
-public:
-    explicit TGdiObject(Handle handle) : FHandle(handle) {}
-    ~TGdiObject() {
-        if (FHandle)
-            DeleteObject(FHandle);
-    }
-    TGdiObject(const TGdiObject&) = delete;
-    TGdiObject& operator=(const TGdiObject&) = delete;
-    Handle Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-
-private:
-    Handle FHandle;
-};
-
 // A memory device context compatible with another (nullptr: with the screen), deleted at the end. Raises
 // EOutOfResources when the system cannot make one.
 class TMemoryDC {
 public:
     explicit TMemoryDC(HDC compatibleWith);
-    ~TMemoryDC() { DeleteDC(FDC); }
-    TMemoryDC(const TMemoryDC&) = delete;
-    TMemoryDC& operator=(const TMemoryDC&) = delete;
-    HDC Get() const { return FDC; }
+    HDC Get() const { return FDC.Get(); }
 
 private:
-    HDC FDC;
+    TMadeDC FDC;
 };
 
 // A window's device context (nullptr: the screen's), released at the end; null when the system gave none.
@@ -130,23 +111,6 @@ private:
     HWND FWindow;
     PAINTSTRUCT FPaint{};
     HDC FDC;
-};
-
-// A kernel object's handle (a file), closed at the end; null and INVALID_HANDLE_VALUE are none.
-class TKernelHandle {
-public:
-    explicit TKernelHandle(HANDLE handle) : FHandle(handle) {}
-    ~TKernelHandle() {
-        if (Valid())
-            CloseHandle(FHandle);
-    }
-    TKernelHandle(const TKernelHandle&) = delete;
-    TKernelHandle& operator=(const TKernelHandle&) = delete;
-    HANDLE Get() const { return FHandle; }
-    bool Valid() const { return FHandle && FHandle != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE FHandle;
 };
 
 // Frees a component with Free, which runs its destruction handling (a form's OnDestroy) first, as an owner does.

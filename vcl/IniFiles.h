@@ -1,4 +1,4 @@
-// INI files through the system's profile functions.
+// INI files through the system's profile functions (the platform's IniFile).
 #pragma once
 
 #include <string>

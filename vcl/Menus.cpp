@@ -112,11 +112,11 @@ TMenuItem* TMenuItem::FindByCommand(UINT command) {
 }
 
 bool TMenuItem::Built() const {
-    return FMenu ? FMenu->FHandle != nullptr : FParent && FParent->SubmenuHandle();
+    return FMenu ? FMenu->FHandle.Valid() : FParent && FParent->SubmenuHandle();
 }
 
 HMENU TMenuItem::SubmenuHandle() const {
-    return FMenu ? FMenu->FHandle : FSubmenu;
+    return FMenu ? FMenu->FHandle.Get() : FSubmenu;
 }
 
 void TMenuItem::FillEntry(MENUITEMINFOA& info) const {
@@ -172,20 +172,19 @@ TMainMenu::TMainMenu(TComponent* owner) : TComponent(owner), FItems(new TMenuIte
 TMainMenu::~TMainMenu() {
     FItems->ForgetHandles();
     FItems->FMenu = nullptr;
-    delete FItems;
-    if (FWindow && IsWindow(FWindow) && GetMenu(FWindow) == FHandle)
+    FItems.reset();
+    // A window destroys the menu it shows: it is taken off first, so that this one is the menu's only owner.
+    if (FWindow && IsWindow(FWindow) && GetMenu(FWindow) == FHandle.Get())
         SetMenu(FWindow, nullptr);
-    if (FHandle)
-        DestroyMenu(FHandle);
 }
 
 HMENU TMainMenu::Handle() {
     if (!FHandle) {
-        FHandle = CreateMenu();
+        FHandle.Reset(CreateMenu());
         for (size_t i = 0; i < FItems->FItems.size(); ++i)
-            FItems->FItems[i]->InsertInto(FHandle, static_cast<UINT>(i));
+            FItems->FItems[i]->InsertInto(FHandle.Get(), static_cast<UINT>(i));
     }
-    return FHandle;
+    return FHandle.Get();
 }
 
 void TMainMenu::SetWindowHandle(HWND window) {
@@ -197,7 +196,7 @@ void TMainMenu::SetWindowHandle(HWND window) {
 void TMainMenu::Redraw(HMENU changed) {
     // Redrawing the bar makes the system measure the window's frame again, which is slow; the changes made while
     // one message is handled (the circles register their entries in one paint) share one redraw.
-    if (changed != FHandle || FRedrawPosted || !FWindow || !IsWindow(FWindow))
+    if (changed != FHandle.Get() || FRedrawPosted || !FWindow || !IsWindow(FWindow))
         return;
     FRedrawPosted = PostMessageA(FWindow, CM_MENUCHANGED, 0, 0) != FALSE;
     if (!FRedrawPosted)
@@ -208,13 +207,13 @@ void TMainMenu::RedrawPending() {
     if (!FRedrawPosted)
         return;
     FRedrawPosted = false;
-    if (FWindow && IsWindow(FWindow) && GetMenu(FWindow) == FHandle)
+    if (FWindow && IsWindow(FWindow) && GetMenu(FWindow) == FHandle.Get())
         DrawMenuBar(FWindow);
 }
 
 bool TMainMenu::DispatchCommand(UINT command) {
     TMenuItem* item = FItems->FindByCommand(command);
-    if (!item || item == FItems)
+    if (!item || item == FItems.get())
         return false;
     item->Click();
     return true;

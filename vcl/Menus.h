@@ -2,7 +2,9 @@
 #pragma once
 
 #include "Classes.h"
+#include "OwnedHandles.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +72,7 @@ public:
     const char* ClassName() const override { return "TMainMenu"; }
 
     // The menu bar's items.
-    TMenuItem* Items() const { return FItems; }
+    TMenuItem* Items() const { return FItems.get(); }
     // The menu bar as a system menu, built on first use and then changed in place as the items change.
     HMENU Handle();
     // The window that shows this menu bar (set by the form).
@@ -84,8 +86,9 @@ private:
     friend class TMenuItem;
     // Redraws the bar after a change to the system menu `changed`, when that is the bar itself.
     void Redraw(HMENU changed);
-    TMenuItem* FItems;
-    HMENU FHandle = nullptr;
+    // The bar's root item, gone before the menu it was built into.
+    std::unique_ptr<TMenuItem> FItems;
+    TOwnedMenu FHandle;
     HWND FWindow = nullptr;
     bool FRedrawPosted = false;
 };

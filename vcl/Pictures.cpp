@@ -5,6 +5,8 @@
 #include "Jpeg.h"
 #include "SysUtils.h"
 
+#include "platform/OwnedHandle.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -18,8 +20,8 @@ namespace {
 }
 
 std::vector<unsigned char> ReadWholeFile(const std::string& path) {
-    TKernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    platform::OwnedHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         RaiseFileError("Cannot open file", path);
     LARGE_INTEGER size{};
@@ -36,7 +38,7 @@ std::vector<unsigned char> ReadWholeFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& path, const std::vector<unsigned char>& data) {
-    TKernelHandle file(
+    platform::OwnedHandle file(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
         RaiseFileError("Cannot create file", path);
@@ -103,13 +105,11 @@ TBitmap::TBitmap(int width, int height) {
 }
 
 TBitmap::~TBitmap() {
+    // The bitmap leaves the device context before either goes (the context first, then the bitmap).
     if (FDC) {
         FCanvas.SetHandle(nullptr);
-        SelectObject(FDC, FInitialBitmap);
-        DeleteDC(FDC);
+        SelectObject(FDC.Get(), FInitialBitmap);
     }
-    if (FHandle)
-        DeleteObject(FHandle);
 }
 
 void TBitmap::Resize(int width, int height) {
@@ -117,7 +117,7 @@ void TBitmap::Resize(int width, int height) {
         throw Exception("Bitmap size " + IntToStr(width) + " x " + IntToStr(height) + " is not valid");
     if (width == FWidth && height == FHeight)
         return;
-    HBITMAP handle = nullptr;
+    TGdiObject<HBITMAP> handle;
     uint32_t* bits = nullptr;
     if (width > 0 && height > 0) {
         BITMAPINFO info{};
@@ -128,7 +128,7 @@ void TBitmap::Resize(int width, int height) {
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* memory = nullptr;
-        handle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+        handle.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0));
         if (!handle || !memory)
             throw Exception("Out of system resources: cannot create a bitmap of " + IntToStr(width) + " x " +
                             IntToStr(height) + " pixels");
@@ -143,10 +143,8 @@ void TBitmap::Resize(int width, int height) {
         }
     }
     if (FDC)
-        SelectObject(FDC, handle ? static_cast<HGDIOBJ>(handle) : FInitialBitmap);
-    if (FHandle)
-        DeleteObject(FHandle);
-    FHandle = handle;
+        SelectObject(FDC.Get(), handle ? static_cast<HGDIOBJ>(handle.Get()) : FInitialBitmap);
+    FHandle = std::move(handle);
     FBits = bits;
     FWidth = width;
     FHeight = height;
@@ -161,16 +159,16 @@ void TBitmap::SetSize(int width, int height) {
 
 HDC TBitmap::DeviceContext() {
     if (!FDC) {
-        HDC dc = CreateCompatibleDC(nullptr);
+        TMadeDC dc(CreateCompatibleDC(nullptr));
         if (!dc)
             throw Exception("Out of system resources: cannot create a device context for a bitmap");
-        FDC = dc;
-        FInitialBitmap = GetCurrentObject(FDC, OBJ_BITMAP);
+        FDC = std::move(dc);
+        FInitialBitmap = GetCurrentObject(FDC.Get(), OBJ_BITMAP);
         if (FHandle)
-            SelectObject(FDC, FHandle);
-        FCanvas.SetHandle(FDC);
+            SelectObject(FDC.Get(), FHandle.Get());
+        FCanvas.SetHandle(FDC.Get());
     }
-    return FDC;
+    return FDC.Get();
 }
 
 TCanvas& TBitmap::Canvas() {

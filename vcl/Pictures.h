@@ -70,7 +70,7 @@ public:
 
     // A memory device context with the bitmap selected, for drawing and as a copy source.
     TCanvas& Canvas();
-    HBITMAP Handle() const { return FHandle; }
+    HBITMAP Handle() const { return FHandle.Get(); }
     // Row 0 is the top row; raises Exception for a row outside the bitmap.
     uint32_t* ScanLine(int row);
     const uint32_t* ScanLine(int row) const;
@@ -91,11 +91,12 @@ private:
     // Replaces the DIB section without notifying; raises Exception when the system refuses the size.
     void Resize(int width, int height);
     HDC DeviceContext();
-    HBITMAP FHandle = nullptr;
+    TGdiObject<HBITMAP> FHandle;
     uint32_t* FBits = nullptr;
     int FWidth = 0;
     int FHeight = 0;
-    HDC FDC = nullptr;
+    // Made on first use; goes before the bitmap, which may be selected into it.
+    TMadeDC FDC;
     HGDIOBJ FInitialBitmap = nullptr;
     TCanvas FCanvas;
 };

@@ -1,11 +1,16 @@
-// Registry access through an open key.
+// Registry access through an open key (read only), over the platform's registry key.
 #pragma once
 
 #include "SysUtils.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+
+namespace platform {
+class RegistryKey;
+}
 
 namespace vcl {
 
@@ -17,8 +22,8 @@ public:
 class TRegistry {
 public:
     // The access asked for when keys are opened (KEY_READ to read values only).
-    explicit TRegistry(REGSAM access = KEY_ALL_ACCESS) : FAccess(access) {}
-    ~TRegistry() { CloseKey(); }
+    explicit TRegistry(REGSAM access = KEY_ALL_ACCESS);
+    ~TRegistry();
     TRegistry(const TRegistry&) = delete;
     TRegistry& operator=(const TRegistry&) = delete;
 
@@ -33,7 +38,7 @@ public:
 
 private:
     REGSAM FAccess;
-    HKEY FCurrentKey = nullptr;
+    std::unique_ptr<platform::RegistryKey> FCurrentKey;
 };
 
 } // namespace vcl

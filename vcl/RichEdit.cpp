@@ -2,6 +2,8 @@
 
 #include "SysUtils.h"
 
+#include "platform/SafeLibraryLoad.h"
+
 #include <richedit.h>
 
 #include <algorithm>
@@ -12,17 +14,13 @@ namespace vcl {
 
 namespace {
 
-// The system's rich-text library, loaded once by its full path in the system folder, never from a folder an
-// attacker could write to. It registers the window class and stays loaded for the life of the process.
+// The system's rich-text library, loaded once from the system folder, never from a folder an attacker could write
+// to. It registers the window class and stays loaded for the life of the process.
 void LoadRichEditLibrary() {
     static HMODULE library = nullptr;
     if (library)
         return;
-    char folder[MAX_PATH];
-    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        RaiseLastOSError();
-    library = LoadLibraryA((std::string(folder, length) + "\\riched20.dll").c_str());
+    library = platform::LoadSystemLibrary("riched20.dll");
     if (!library)
         RaiseLastOSError();
 }

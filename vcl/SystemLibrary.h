@@ -1,20 +1,19 @@
 // Libraries of the system that the component layer loads when first needed rather than with the program, since each
-// one loaded at start costs every start: from the system folder only, never from the program's or the current folder.
+// one loaded at start costs every start. They are loaded by the platform's loader from the system folder only
+// (platform::LoadSystemLibrary) and stay loaded for the life of the process.
 #pragma once
+
+#include "platform/SafeLibraryLoad.h"
 
 #include <windows.h>
 
 namespace vcl {
 
-// The library, loaded once and kept; nullptr when the system has none by that name.
-HMODULE LoadSystemLibrary(const char* fileName);
-
-// An entry point of such a library as a function pointer of type Function; nullptr when either is missing.
+// An entry point of such a library as a function pointer of type Function; nullptr when either is missing. Callers
+// keep what it gives: each call asks the loader again.
 template <class Function> Function SystemFunction(const char* fileName, const char* entryName) {
-    HMODULE library = LoadSystemLibrary(fileName);
-    if (!library)
-        return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, entryName)));
+    HMODULE library = platform::LoadSystemLibrary(fileName);
+    return library ? platform::LookUpEntry<Function>(library, entryName) : nullptr;
 }
 
 // Registers window classes of the system's common controls library (ICC_BAR_CLASSES, ICC_LISTVIEW_CLASSES, ...); the

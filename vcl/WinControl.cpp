@@ -2,6 +2,7 @@
 // alignment and tab order. Its painting is in WinControlPaint.cpp.
 #include "Controls.h"
 
+#include "AccessibleObject.h"
 #include "Guards.h"
 #include "SysUtils.h"
 #include "Trace.h"
@@ -50,8 +51,6 @@ TWinControl::~TWinControl() {
         delete child;
     }
     DestroyHandle();
-    if (FBrush)
-        DeleteObject(FBrush);
 }
 
 TWinControl* TWinControl::FindControl(HWND window) {
@@ -351,14 +350,12 @@ void TWinControl::WndProc(TMessage& message) {
 
 LRESULT TWinControl::ChildColor(HDC dc) {
     if (!FBrush || FBrushColor != Color()) {
-        if (FBrush)
-            DeleteObject(FBrush);
-        FBrush = CreateSolidBrush(ColorToRGB(Color()));
+        FBrush.Reset(CreateSolidBrush(ColorToRGB(Color())));
         FBrushColor = Color();
     }
     SetTextColor(dc, ColorToRGB(Font().Color()));
     SetBkColor(dc, ColorToRGB(Color()));
-    return reinterpret_cast<LRESULT>(FBrush);
+    return reinterpret_cast<LRESULT>(FBrush.Get());
 }
 
 int TWinControl::IndexOfControl(const TControl* control) const {

@@ -53,8 +53,8 @@ void TWinControl::WMGetObject(TMessage& message) {
         return;
     }
     if (!FAccessibleObject)
-        FAccessibleObject = new TAccessibleObject(*this, *runtime);
-    message.Result = runtime->LresultFromObject(__uuidof(IAccessible), message.WParam, FAccessibleObject);
+        FAccessibleObject.Reset(new TAccessibleObject(*this, *runtime));
+    message.Result = runtime->LresultFromObject(__uuidof(IAccessible), message.WParam, FAccessibleObject.Get());
 }
 
 void TWinControl::CMAccessibleAction(TMessage& message) {
@@ -65,12 +65,10 @@ void TWinControl::CMAccessibleAction(TMessage& message) {
 }
 
 void TWinControl::ReleaseAccessibleObject() {
-    if (!FAccessibleObject)
-        return;
-    TAccessibleObject* object = FAccessibleObject;
-    FAccessibleObject = nullptr;
-    object->Disconnect();
-    object->Release();
+    // Taken out first: disconnecting may call back into this control.
+    TComRef<TAccessibleObject> object = std::move(FAccessibleObject);
+    if (object)
+        object->Disconnect();
 }
 
 void TWinControl::AccessibleChildrenChanged() {

@@ -11,6 +11,8 @@
 
 #include <commctrl.h>
 
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,11 +122,46 @@ TEST_F(SignalHistory, TheSystemMenuOffersTheHistoryAfterASeparatorAndTheWindowHa
     ASSERT_GE(count, 3);
     EXPECT_EQ(GetMenuState(menu, static_cast<UINT>(count - 3), MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
     EXPECT_NE(SystemMenuCommand(bench->Handle(), "Signal &History..."), 0u);
-    EXPECT_NE(SystemMenuCommand(bench->Handle(), "&Save History as CSV..."), 0u);
+    EXPECT_NE(SystemMenuCommand(bench->Handle(), "Save History as CS&V..."), 0u);
     char last[128] = "";
     GetMenuStringA(menu, static_cast<UINT>(count - 1), last, sizeof last, MF_BYPOSITION);
-    EXPECT_EQ(std::string(last), "&Save History as CSV...");
+    EXPECT_EQ(std::string(last), "Save History as CS&V...");
     EXPECT_EQ(GetMenu(bench->Handle()), nullptr);
+}
+
+// The access key of a menu caption: the character after a single "&" (a doubled one shows an "&"), in upper case; 0
+// for a caption that marks none.
+char AccessKey(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size() && caption[i] != '\t'; ++i) {
+        if (caption[i] != '&')
+            continue;
+        if (caption[i + 1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(caption[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+TEST_F(SignalHistory, NoTwoEntriesOfTheSystemMenuShareAnAccessKey) {
+    harness::Owned<TForm1> bench = CreateBench();
+    ShowStill(*bench);
+    // The menu as the window has it, the system's own entries included: Alt+Space and a letter choose by these keys.
+    HMENU menu = GetSystemMenu(bench->Handle(), FALSE);
+    std::map<char, std::string> captionByKey;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
+            continue;
+        char text[128] = "";
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const char key = AccessKey(text);
+        EXPECT_NE(key, 0) << "\"" << text << "\" has no access key";
+        if (key == 0)
+            continue;
+        const auto [earlier, unique] = captionByKey.emplace(key, text);
+        EXPECT_TRUE(unique) << "\"" << earlier->second << "\" and \"" << text << "\" share the key " << key;
+    }
+    EXPECT_EQ(captionByKey.count('H'), 1u);
+    EXPECT_EQ(captionByKey.count('V'), 1u);
 }
 
 TEST_F(SignalHistory, TheHistoryWindowIsASizeableToolWindowOfTheBenchListingEveryEntryAndClosingHidesIt) {
@@ -252,7 +289,7 @@ TEST_F(SignalHistory, SavedAsCsvThroughTheSaveDialogOfferingItsDefaultName) {
 
     const std::string path = folder.Path() + "bench 4.csv";
     harness::FileDialogAnswerer answerer(path);
-    Choose(*bench, "&Save History as CSV...");
+    Choose(*bench, "Save History as CS&V...");
     EXPECT_EQ(answerer.Dialogs(), std::vector<std::string>{"Save History as CSV"});
     EXPECT_EQ(answerer.Offered(), std::vector<std::string>{"IoBench-history.csv"});
     const std::string saved = ReadWholeFile(path);
@@ -275,7 +312,7 @@ TEST_F(SignalHistory, AFileThatCannotBeReplacedIsNamedInOneMessageAndLeftAsItWas
     ShowStill(*bench);
     bench->Timer1Timer(bench->Timer1);
     harness::FileDialogAnswerer answerer(path, IDYES);
-    Choose(*bench, "&Save History as CSV...");
+    Choose(*bench, "Save History as CS&V...");
     EXPECT_EQ(answerer.Prompts().size(), 1u) << "asked whether to replace it";
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0].rfind("The history could not be saved to " + path + ": ", 0), 0u) << errors_[0];

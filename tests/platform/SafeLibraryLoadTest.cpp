@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,115 @@ TEST(SafeLibraryLoad, ByFullPathTheFirstFolderHoldingTheFileDecides) {
         RunLoadCases({c.load}, [&] { return platform::LoadFromFolders(ProbeName, folders, RecordingLoader); });
     }
     RemoveDirectoryA(inFirst.c_str());
+}
+
+TEST(SafeLibraryLoad, ASystemLibraryIsAskedForInTheSystemFolderOnlyAndWithoutTheFlagByItsFullPathThere) {
+    const std::string inSystem = platform::PathInFolder(platform::SystemFolder(), "oleacc.dll");
+    ASSERT_TRUE(platform::FileExists(inSystem));
+    const std::vector<LoadCase> cases = {
+        {"search flag known", {true, {"oleacc.dll"}, {}}, {{"oleacc.dll", LOAD_LIBRARY_SEARCH_SYSTEM32}}, true},
+        {"search flag known, the system refuses: no other attempt",
+         {true, {}, {}},
+         {{"oleacc.dll", LOAD_LIBRARY_SEARCH_SYSTEM32}},
+         false},
+        {"search flag rejected: the system folder's file by full path",
+         {false, {inSystem}, {}},
+         {{"oleacc.dll", LOAD_LIBRARY_SEARCH_SYSTEM32}, {inSystem, LOAD_WITH_ALTERED_SEARCH_PATH}},
+         true},
+    };
+    RunLoadCases(cases, [] { return platform::LoadSystemLibrary("oleacc.dll", RecordingLoader); });
+
+    // A file of that name beside the program is never taken, with the flag or without it.
+    const std::string besideProgram = harness::BesideTestExecutable(ProbeName);
+    WriteWholeFile(besideProgram, "any content: the recording loader loads nothing");
+    const std::vector<LoadCase> besideOnly = {
+        {"search flag rejected, beside the program only",
+         {false, {besideProgram}, {}},
+         {{ProbeName, LOAD_LIBRARY_SEARCH_SYSTEM32}},
+         false},
+    };
+    RunLoadCases(besideOnly, [] { return platform::LoadSystemLibrary(ProbeName, RecordingLoader); });
+    DeleteFileA(besideProgram.c_str());
+
+    HMODULE loaded = platform::LoadSystemLibrary("oleacc.dll");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(lstrcmpiA(platform::ModulePath(loaded).c_str(), inSystem.c_str()), 0) << platform::ModulePath(loaded);
+    FreeLibrary(loaded);
+}
+
+// The simulated library with its import of the C runtime renamed to `dependency` (a name of the same length).
+std::string LibraryImporting(const std::string& dependency) {
+    std::ifstream in(harness::WindowsPathOfBuildFile(Win64SimulatedLibrary), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string runtime("msvcrt.dll\0", 11);
+    const size_t at = bytes.find(runtime);
+    if (at != std::string::npos && dependency.size() == runtime.size() - 1)
+        bytes.replace(at, dependency.size(), dependency);
+    return bytes;
+}
+
+TEST(SafeLibraryLoad, ByFullPathALibraryWhoseDependencyTheSearchWouldSeekInTheCurrentFolderIsNotLoaded) {
+    harness::TempFolder folder("ldp");
+    const std::string library = folder.Path() + "TRELUSB.dll";
+    const std::string dependency = folder.Path() + "kvnone.dll";
+    struct DependencyCase {
+        LoadCase load;
+        // The library's content, and the dependency's beside it (none when empty).
+        std::string libraryContent;
+        std::string dependencyContent;
+    };
+    const DependencyCase cases[] = {
+        {{"its dependencies in the system folder",
+          {true, {library}, {}},
+          {{library, LOAD_WITH_ALTERED_SEARCH_PATH}},
+          true},
+         LibraryImporting("msvcrt.dll"),
+         ""},
+        {{"a dependency in neither folder: the loader is not asked", {true, {library}, {}}, {}, false},
+         LibraryImporting("kvnone.dll"),
+         ""},
+        {{"the dependency beside it", {true, {library}, {}}, {{library, LOAD_WITH_ALTERED_SEARCH_PATH}}, true},
+         LibraryImporting("kvnone.dll"),
+         LibraryImporting("msvcrt.dll")},
+        {{"the dependency beside it imports one that is nowhere", {true, {library}, {}}, {}, false},
+         LibraryImporting("kvnone.dll"),
+         LibraryImporting("kvgone.dll")},
+        {{"the dependency beside it imports itself",
+          {true, {library}, {}},
+          {{library, LOAD_WITH_ALTERED_SEARCH_PATH}},
+          true},
+         LibraryImporting("kvnone.dll"),
+         LibraryImporting("kvnone.dll")},
+    };
+    for (const DependencyCase& c : cases) {
+        WriteWholeFile(library, c.libraryContent);
+        DeleteFileA(dependency.c_str());
+        if (!c.dependencyContent.empty())
+            WriteWholeFile(dependency, c.dependencyContent);
+        RunLoadCases({c.load}, [&] {
+            return platform::LoadFromFolders("TRELUSB.dll", {WithoutTrailingSeparator(folder.Path())}, RecordingLoader);
+        });
+    }
+    DeleteFileA(dependency.c_str());
+    DeleteFileA(library.c_str());
+}
+
+TEST(SafeLibraryLoad, LoadingByFullPathLeavesTheProcesssLibraryFolderAsItWas) {
+    // A folder set for the whole process belongs to the program; the loader never changes it.
+    harness::TempFolder chosen("ldd");
+    ASSERT_TRUE(SetDllDirectoryA(chosen.Path().c_str()));
+    const LoaderBehaviour loader{true, {}, {}};
+    behaviour = &loader;
+    const std::string besideProgram = harness::BesideTestExecutable(ProbeName);
+    WriteWholeFile(besideProgram, "any content");
+    platform::LoadFromFolders(ProbeName, {WithoutTrailingSeparator(harness::BesideTestExecutable(""))},
+                              RecordingLoader);
+    DeleteFileA(besideProgram.c_str());
+    behaviour = nullptr;
+    char folder[MAX_PATH] = {};
+    GetDllDirectoryA(MAX_PATH, folder);
+    SetDllDirectoryA(nullptr);
+    EXPECT_EQ(std::string(folder), chosen.Path());
 }
 
 enum Content { Nothing, Library, Text };
