@@ -48,6 +48,10 @@ constexpr bool IsHighBit(bool inputBit) {
 constexpr bool IsActiveBit(Direction kind, bool bit) {
     return kind == Direction::Output ? IsOnBit(bit) : IsHighBit(bit);
 }
+// The data bit of an output that is on (true) or off: the read-back an output switched so is expected to give.
+constexpr bool OutputBitOf(bool on) {
+    return !on;
+}
 
 // "on" or "off" for an output switched or found so.
 const char* SwitchWord(bool on);

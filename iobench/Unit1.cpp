@@ -288,8 +288,9 @@ void TForm1::OutPanelClick(TObject* sender) {
     // A lime lamp is de-energized: the click energizes it. Any other colour, also the unknown state, de-energizes.
     const bool energize = lamp->Color() == clLime;
     board::WriteOutput(DeviceIndex, n, energize);
-    lamp->ShowBit(!energize);
-    FRecorder.RecordClick(board::LocalMillisecondsNow(), n, !energize, NameEdits[n]->GetText());
+    const bool bit = board::OutputBitOf(energize);
+    lamp->ShowBit(bit);
+    FRecorder.RecordClick(board::LocalMillisecondsNow(), n, bit, NameEdits[n]->GetText());
     HistoryChanged();
 }
 

@@ -77,6 +77,8 @@ TEST(Signals, ReadBack0180FE00IsOnHighAndActiveAsTheKeySays) {
     EXPECT_TRUE(board::IsActiveBit(Direction::Output, false));
     EXPECT_TRUE(board::IsActiveBit(Direction::Input, true));
     EXPECT_FALSE(board::IsActiveBit(Direction::Input, false));
+    for (const bool on : {false, true})
+        EXPECT_EQ(board::IsOnBit(board::OutputBitOf(on)), on);
 }
 
 TEST(Signals, StateWordsAndTheirBits) {
