@@ -115,4 +115,20 @@ TEST(BrokerUrlTest, OnlyThisMachinesAddressesAreLoopback) {
         EXPECT_EQ(IsLoopbackHost(host), loopback) << host;
 }
 
+TEST(BrokerUrlTest, PlainMqttToAnotherMachineIsWarnedOf) {
+    const std::vector<std::pair<BrokerUrl, bool>> cases = {
+        {{false, "broker.example", 1883}, true}, {{false, "10.0.0.5", 1883}, true},
+        {{true, "broker.example", 8883}, false}, {{false, "127.0.0.1", 1883}, false},
+        {{false, "localhost", 1884}, false},     {{false, "::1", 1883}, false},
+    };
+    for (const auto& [url, warned] : cases) {
+        const std::string warning = PlainBrokerWarning(url);
+        EXPECT_EQ(!warning.empty(), warned) << BrokerUrlText(url);
+        if (warned) {
+            EXPECT_EQ(warning.rfind(BrokerUrlText(url), 0), 0u) << warning;
+            EXPECT_NE(warning.find("mqtts://"), std::string::npos) << warning;
+        }
+    }
+}
+
 } // namespace

@@ -143,4 +143,12 @@ bool IsLoopbackHost(const std::string& host) {
     return address && IsLoopback(*address);
 }
 
+std::string PlainBrokerWarning(const BrokerUrl& url) {
+    if (url.Tls || IsLoopbackHost(url.Host))
+        return "";
+    return BrokerUrlText(url) +
+           " is plain MQTT to another machine: the login and every command travel in the clear, where anyone on the "
+           "way can read and change them (mqtts:// encrypts them and checks the broker).";
+}
+
 } // namespace kio::serve::mqtt

@@ -28,4 +28,7 @@ std::string BrokerUrlText(const BrokerUrl& url);
 // localhost, 127.0.0.0/8 and ::1: a broker there is on this machine, so plain MQTT to it never crosses a network.
 bool IsLoopbackHost(const std::string& host);
 
+// The warning for plain MQTT to a broker on another machine, or the empty text (TLS, or a loopback broker).
+std::string PlainBrokerWarning(const BrokerUrl& url);
+
 } // namespace kio::serve::mqtt
