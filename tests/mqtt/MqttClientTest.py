@@ -1,6 +1,7 @@
 """The MQTT adapter (kio/serve/mqtt/MqttClient) against Debian's mosquitto: MqttProbe.exe, our client over the
 adapter, runs under Wine; paho on Linux checks what reached the broker. Plain MQTT, the last will, TLS with the right
-CA, a wrong CA and a wrong host name, a login with the right and a wrong password, and no broker at all.
+CA, a wrong CA and a wrong host name, connecting again after the broker restarted, a login with the right and a
+wrong password, and no broker at all.
 
 Usage: MqttClientTest.py MqttProbe.exe /usr/sbin/mosquitto /usr/bin/openssl
 """
@@ -91,6 +92,28 @@ def check_last_will_on_kill(folder, probe_exe, broker):
     expect_retained(broker, status, "offline")
 
 
+def check_reconnect_after_broker_restart(folder, probe_exe, broker):
+    status = "korvel/probe-again/status"
+    probe = Probe(folder, probe_exe, "again", f"mqtt://127.0.0.1:{broker.plain_port}", "probe-again", status,
+                  "--publish", status, "online", "--hold", "--reconnect")
+    try:
+        probe.wait_for_line("holding")
+        expect_retained(broker, status, "online")
+        broker.stop()
+        wait_until("the probe noticing that the broker went", lambda: any(
+            line.startswith("disconnected lost: ") for line in probe.lines()), 60)
+        # The broker keeps nothing across a restart: the message is there again only if the probe sent it again.
+        broker.start()
+        wait_until("the probe publishing again", lambda: probe.lines().count("delivered") == 2, 60)
+        expect_retained(broker, status, "online")
+        expect("the probe's connections", probe.lines().count("connected"), 2)
+    except Failure as failure:
+        raise Failure(f"{failure}; the probe said:\n{probe.output()}") from None
+    finally:
+        probe.kill()
+    print(f"ok: the probe connected again after the broker came back: {probe.lines()}")
+
+
 def check_tls(folder, probe_exe, broker, certificates):
     topic = "korvel/probe-tls/state"
     probe = Probe(folder, probe_exe, "tls", f"mqtts://localhost:{broker.tls_port}", "probe-tls",
@@ -172,6 +195,7 @@ def main():
             try:
                 check_plain_publish_subscribe_and_clean_disconnect(folder, probe_exe, broker)
                 check_last_will_on_kill(folder, probe_exe, broker)
+                check_reconnect_after_broker_restart(folder, probe_exe, broker)
                 check_tls(folder, probe_exe, broker, certificates)
                 check_login(folder, probe_exe, broker)
             except Failure:

@@ -1,9 +1,12 @@
 // A client of ours over the MQTT adapter, driven by a select() loop of its own as kio serve drives it, for the tests
 // against a real broker (MqttClientTest.py). It connects, subscribes, publishes one retained message and reports
 // every event as a line on standard output; then it disconnects cleanly, or with --hold stays connected until it is
-// ended. The password comes from the environment (MQTT_PROBE_PASSWORD), never from the command line.
+// ended. With --reconnect it connects again half a second after a lost connection or a failed connect, and publishes
+// again at every connection. The password comes from the environment (MQTT_PROBE_PASSWORD), never from the command
+// line.
 //
 // MqttProbe URL CLIENT_ID WILL_TOPIC [--user NAME] [--ca FILE] [--subscribe PATTERN] [--publish TOPIC PAYLOAD] [--hold]
+//           [--reconnect]
 // Exit codes: 0 done, 2 refused by the broker, 3 connection failed or lost, 4 unusable settings, 5 out of time.
 #include "kio/serve/mqtt/MqttClient.h"
 
@@ -23,6 +26,7 @@ using namespace kio::serve::mqtt;
 
 // The probe never outlives a test that forgot it; a held connection lasts at most this long.
 constexpr ULONGLONG MostMilliseconds = 120000;
+constexpr ULONGLONG ReconnectMilliseconds = 500;
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
     settings.WillTopic = argv[3];
     std::string subscription, publishTopic, publishPayload;
     bool hold = false;
+    bool reconnect = false;
     for (int i = 4; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--user" && i + 1 < argc)
@@ -70,6 +75,8 @@ int main(int argc, char** argv) {
             publishPayload = argv[++i];
         } else if (option == "--hold")
             hold = true;
+        else if (option == "--reconnect")
+            reconnect = true;
         else {
             Say("error: unknown option " + option);
             return 4;
@@ -123,19 +130,29 @@ int main(int argc, char** argv) {
             run.Done = true;
             run.ExitCode = 2;
         };
+        ULONGLONG reconnectAt = 0;
         events.Disconnected = [&](bool clean, const std::string& reason) {
             Say(std::string(clean ? "disconnected clean: " : "disconnected lost: ") + reason);
+            if (!clean && reconnect) {
+                reconnectAt = GetTickCount64() + ReconnectMilliseconds;
+                return;
+            }
             if (!run.Done)
                 run.ExitCode = clean ? 0 : 3;
             run.Done = true;
         };
         MqttClient client(settings, events);
         self = &client;
-        const std::string failure = client.Connect();
-        if (!failure.empty()) {
+        const auto connect = [&] {
+            const std::string failure = client.Connect();
+            if (failure.empty())
+                return true;
             Say("connect failed: " + failure);
+            reconnectAt = GetTickCount64() + ReconnectMilliseconds;
+            return false;
+        };
+        if (!connect() && !reconnect)
             return 3;
-        }
         const ULONGLONG start = GetTickCount64();
         while (!run.Done) {
             if (GetTickCount64() - start > MostMilliseconds) {
@@ -143,6 +160,13 @@ int main(int argc, char** argv) {
                 return 5;
             }
             const int socket = client.Socket();
+            if (socket < 0 && reconnect) {
+                if (GetTickCount64() >= reconnectAt)
+                    connect();
+                else
+                    Sleep(20);
+                continue;
+            }
             if (socket < 0) {
                 Say("no socket");
                 return 3;

@@ -94,14 +94,18 @@ MqttClient::~MqttClient() {
 
 std::string MqttClient::Connect() {
     FLibraryError.clear();
+    errno = 0;
     const int code =
         mosquitto_connect_async(FHandle, FSettings.Broker.Host.c_str(), FSettings.Broker.Port, KeepaliveSeconds);
     if (code == MOSQ_ERR_SUCCESS) {
         FLinkUp = true;
         return "";
     }
+    // A connection refused at once comes back as a lost one (the library writes its CONNECT at once); Winsock's
+    // words for its last error say more.
+    const std::string words = errno >= 10000 ? platform::SystemMessage(static_cast<DWORD>(errno)) : "";
     const std::string detail = TakeLibraryError();
-    return ErrorText(code) + (detail.empty() ? "" : " (" + detail + ")");
+    return (words.empty() ? ErrorText(code) : words) + (detail.empty() ? "" : " (" + detail + ")");
 }
 
 void MqttClient::Disconnect() {
