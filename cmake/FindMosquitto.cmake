@@ -1,9 +1,9 @@
 # Finds libmosquitto and the OpenSSL it uses as scripts/setup builds them for the current architecture: static
 # libraries in the toolchain's third-party prefix. Defines:
 #   korvel::mosquitto          the imported client library (LIBMOSQUITTO_STATIC defined for its users), with TLS
-#                              through korvel::openssl_ssl and korvel::openssl_crypto; Winsock and crypt32 come
-#                              with them, loaded at the first call (DelayLoad.cmake), so a program that needs MQTT for
-#                              one command starts without them
+#                              through korvel::openssl_ssl and korvel::openssl_crypto; the system libraries they
+#                              need come with them, loaded at the first call (DelayLoad.cmake), so a program that
+#                              needs MQTT for one command starts without them
 #   Mosquitto_VERSION          e.g. 2.0.11
 #   Mosquitto_LICENSE_FILES    mosquitto's licence notice and texts (EPL 2.0, EDL 1.0), shipped with a program that
 #                              links it
@@ -47,14 +47,18 @@ find_package_handle_standard_args(
 
 if(Mosquitto_FOUND AND NOT TARGET korvel::mosquitto)
     include(DelayLoad)
-    delay_loaded_system_library(ws2_32)
-    delay_loaded_system_library(crypt32)
-    # OpenSSL's own list of system libraries for mingw: ws2_32 gdi32 crypt32.
+    # OpenSSL's own list of system libraries for mingw is ws2_32 gdi32 crypt32; it also calls advapi32 (the random
+    # generator's seed, the event log) and user32 (a fatal error's message box). All but gdi32, of which it uses
+    # nothing here, are loaded at the first call, so that kio's imports at start stay kernel32 and the C runtime.
+    foreach(system_library ws2_32 crypt32 advapi32 user32)
+        delay_loaded_system_library(${system_library})
+    endforeach()
     add_library(korvel::openssl_crypto STATIC IMPORTED)
     set_target_properties(korvel::openssl_crypto PROPERTIES
         IMPORTED_LOCATION ${OpenSSL_CRYPTO_LIBRARY}
         INTERFACE_INCLUDE_DIRECTORIES ${OpenSSL_INCLUDE_DIR}
-        INTERFACE_LINK_LIBRARIES "DelayLoaded::ws2_32;gdi32;DelayLoaded::crypt32")
+        INTERFACE_LINK_LIBRARIES
+            "DelayLoaded::ws2_32;DelayLoaded::crypt32;DelayLoaded::advapi32;DelayLoaded::user32;gdi32")
     add_library(korvel::openssl_ssl STATIC IMPORTED)
     set_target_properties(korvel::openssl_ssl PROPERTIES
         IMPORTED_LOCATION ${OpenSSL_SSL_LIBRARY}
