@@ -170,6 +170,17 @@ def check_login(folder, probe_exe, broker):
         raise Failure("the password appears in the probe's output")
 
 
+def check_tls_files_refused_in_the_clear(folder, probe_exe, certificates):
+    probe = Probe(folder, probe_exe, "ca-in-clear", f"mqtt://127.0.0.1:{free_port()}", "probe-clear",
+                  "korvel/probe-clear/status", "--ca", windows_path(certificates.ca))
+    try:
+        expect("the exit code for a CA given with mqtt://", probe.wait(), 4)
+    finally:
+        probe.kill()
+    expect("what the probe said", probe.lines(),
+           ["error: --mqtt-ca, --mqtt-cert and --mqtt-key are for mqtts://; mqtt:// travels in the clear"])
+
+
 def check_no_broker(folder, probe_exe):
     # Nothing listens there. The connect fails at once or later, in select()'s exception set on Windows.
     probe = Probe(folder, probe_exe, "no-broker", f"mqtt://127.0.0.1:{free_port()}", "probe-none",
@@ -205,6 +216,7 @@ def main():
                 raise
             finally:
                 broker.stop()
+            check_tls_files_refused_in_the_clear(folder, probe_exe, certificates)
             check_no_broker(folder, probe_exe)
         except Failure as failure:
             print(f"FAIL: {failure}")

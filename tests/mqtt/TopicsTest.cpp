@@ -21,6 +21,8 @@ TEST(TopicsTest, TheDefaultBaseIsTheComputerAndDeviceInLowerCaseIdCharacters) {
         {"DESK", 0, "korvel/desk-0", "korvel-desk-0"},
         {"Lab-PC_2", 3, "korvel/lab-pc_2-3", "korvel-lab-pc_2-3"},
         {"DESK PC", 0, "korvel/desk_pc-0", "korvel-desk_pc-0"},
+        // The library's designated board has a negative index.
+        {"DESK", -3, "korvel/desk--3", "korvel-desk--3"},
         // Wildcards, separators and NUL never reach a topic.
         {"A+B#C/D", 1, "korvel/a_b_c_d-1", "korvel-a_b_c_d-1"},
         {std::string("X\0Y", 3), 0, "korvel/x_y-0", "korvel-x_y-0"},

@@ -11,8 +11,6 @@
 
 namespace kio::serve::mqtt {
 
-const char* const DefaultDiscoveryPrefix = "homeassistant";
-
 namespace {
 
 using Json = nlohmann::ordered_json;

@@ -13,7 +13,7 @@
 
 namespace kio::serve::mqtt {
 
-extern const char* const DefaultDiscoveryPrefix;
+inline constexpr const char* DefaultDiscoveryPrefix = "homeassistant";
 
 struct DiscoveredBoard {
     std::string Prefix = DefaultDiscoveryPrefix;

@@ -62,6 +62,9 @@ MqttClient::MqttClient(const ClientSettings& settings, ClientEvents events)
             Check(mosquitto_username_pw_set(FHandle, settings.User.c_str(),
                                             settings.Password.empty() ? nullptr : settings.Password.c_str()),
                   "cannot set the MQTT login");
+        if (!settings.Broker.Tls && !(settings.CaFile + settings.CertFile + settings.KeyFile).empty())
+            throw std::runtime_error("--mqtt-ca, --mqtt-cert and --mqtt-key are for mqtts://; mqtt:// travels in "
+                                     "the clear");
         if (settings.Broker.Tls) {
             if (settings.CaFile.empty())
                 throw std::runtime_error("mqtts:// needs --mqtt-ca FILE: the broker's certificate is checked against "
