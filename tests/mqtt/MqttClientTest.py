@@ -157,6 +157,7 @@ def check_login(folder, probe_exe, broker):
     finally:
         wrong.kill()
     expect("the wrong password's first event", wrong.lines()[:1], ["refused: Connection Refused: not authorised"])
+    print(f"ok: the wrong password's events: {wrong.lines()}")
     if PASSWORD in wrong.output():
         raise Failure("the password appears in the probe's output")
 

@@ -113,6 +113,9 @@ std::string MqttClient::Connect() {
 
 void MqttClient::Disconnect() {
     mosquitto_disconnect(FHandle);
+    // Without a socket (a connect still failing) the library has nothing to send and says nothing.
+    if (FLinkUp && mosquitto_socket(FHandle) < 0)
+        ReportDisconnect(MOSQ_ERR_SUCCESS);
 }
 
 int MqttClient::Socket() const {

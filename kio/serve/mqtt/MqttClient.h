@@ -38,7 +38,8 @@ struct ClientSettings {
 struct ClientEvents {
     // The broker accepted the connection.
     std::function<void()> Connected;
-    // The broker refused the connection (a wrong login, an unknown client id), with its reason in words.
+    // The broker refused the connection (a wrong login, an unknown client id), with its reason in words;
+    // Disconnected (not clean) follows.
     std::function<void(const std::string& reason)> Refused;
     // The connection ended (or a connect failed); `clean` when this side asked for it.
     std::function<void(bool clean, const std::string& reason)> Disconnected;
@@ -70,7 +71,9 @@ public:
     // Starts connecting without waiting for the broker; the empty text, or why it could not start (the host name
     // did not resolve, for one). Also for connecting again after a Disconnected.
     std::string Connect();
-    // Sends the broker a disconnect: the last will is then not published. Disconnected follows (clean).
+    // Sends the broker a disconnect after what is queued: the last will is then not published, so a clean stop
+    // publishes "offline" itself first. Disconnected (clean) follows, at once or from a later WriteReady, unless no
+    // connection was under way.
     void Disconnect();
 
     // The socket for select() (a SOCKET's value), or -1 while there is none.
