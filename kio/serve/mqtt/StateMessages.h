@@ -1,0 +1,34 @@
+// The state messages made from one read-back of the board: <base>/out/<n> and <base>/in/<n> ("ON" or "OFF") and
+// <base>/state (the document kio get --json prints), all retained.
+#pragma once
+
+#include "OutgoingMessage.h"
+
+#include "board/SignalNames.h"
+#include "board/Signals.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kio::serve::mqtt {
+
+extern const char* const PayloadOn;
+extern const char* const PayloadOff;
+
+// Every signal's state: outputs 0 to 15, then inputs 0 to 15.
+std::vector<OutgoingMessage> SignalStateMessages(const std::string& base, const board::SignalStates& states);
+
+// The states of the signals that differ between two read-backs, in the same order.
+std::vector<OutgoingMessage> ChangedSignalMessages(const std::string& base, const board::SignalStates& before,
+                                                   const board::SignalStates& after);
+
+// kio get --json's document without its line end: {"device": 0, "raw": "...", "outputs": [{"n": 0, "name": "Pump",
+// "on": true}, ...], "inputs": [{"n": 0, "name": "", "high": false}, ...]}. The names are UTF-8.
+std::string StateDocument(int32_t device, const board::SignalStates& states, const board::SignalNameList& namesUtf8);
+
+// The document as <base>/state.
+OutgoingMessage StateDocumentMessage(const std::string& base, int32_t device, const board::SignalStates& states,
+                                     const board::SignalNameList& namesUtf8);
+
+} // namespace kio::serve::mqtt
