@@ -17,7 +17,10 @@ TFont::TFont() = default;
 TFont::~TFont() = default;
 
 void TFont::Changed() {
-    FHandle.Reset();
+    if (FHandle) {
+        BeforeHandleGoes();
+        FHandle.Reset();
+    }
     if (OnChange)
         OnChange(this);
 }
@@ -98,8 +101,10 @@ HFONT TFont::Handle() {
 }
 
 HPEN TPen::Handle() {
-    if (FHandle && (FMadeColor != Color || FMadeStyle != Style || FMadeWidth != Width))
+    if (FHandle && (FMadeColor != Color || FMadeStyle != Style || FMadeWidth != Width)) {
+        BeforeHandleGoes();
         FHandle.Reset();
+    }
     if (!FHandle) {
         static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL};
         FHandle.Reset(CreatePen(styles[static_cast<int>(Style)], Width, ColorToRGB(Color)));
@@ -111,8 +116,10 @@ HPEN TPen::Handle() {
 }
 
 HBRUSH TBrush::Handle() {
-    if (FHandle && (FMadeColor != Color || FMadeStyle != Style))
+    if (FHandle && (FMadeColor != Color || FMadeStyle != Style)) {
+        BeforeHandleGoes();
         FHandle.Reset();
+    }
     if (!FHandle) {
         if (Style == TBrushStyle::bsClear) {
             LOGBRUSH hollow{BS_HOLLOW, 0, 0};
@@ -124,6 +131,12 @@ HBRUSH TBrush::Handle() {
         FMadeStyle = Style;
     }
     return FHandle.Get();
+}
+
+TCanvas::TCanvas() {
+    Pen.FBeforeHandleGoes = [this] { PutBack(FOldPen); };
+    Brush.FBeforeHandleGoes = [this] { PutBack(FOldBrush); };
+    Font.FBeforeHandleGoes = [this] { PutBack(FOldFont); };
 }
 
 TCanvas::~TCanvas() {
@@ -138,15 +151,16 @@ void TCanvas::SetHandle(HDC dc) {
 }
 
 void TCanvas::Deselect() {
-    if (!FHandle)
-        return;
-    if (FOldPen)
-        SelectObject(FHandle, FOldPen);
-    if (FOldBrush)
-        SelectObject(FHandle, FOldBrush);
-    if (FOldFont)
-        SelectObject(FHandle, FOldFont);
-    FOldPen = FOldBrush = FOldFont = nullptr;
+    PutBack(FOldPen);
+    PutBack(FOldBrush);
+    PutBack(FOldFont);
+}
+
+// Selects the object the context had before the canvas selected its tool, taking the tool out.
+void TCanvas::PutBack(HGDIOBJ& original) {
+    if (FHandle && original)
+        SelectObject(FHandle, original);
+    original = nullptr;
 }
 
 void TCanvas::SelectPen() {

@@ -5,6 +5,7 @@
 #include "OwnedHandles.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vcl {
@@ -36,9 +37,25 @@ constexpr TColor clHighlight = clSystemColor | COLOR_HIGHLIGHT;
 // The plain RGB value of a colour, system colours looked up.
 COLORREF ColorToRGB(TColor color);
 
+class TCanvas;
+
+// What fonts, pens and brushes share: the canvas that has a tool's handle selected is told before the handle is freed
+// and takes it out of its device context, since Windows refuses to delete an object that is selected.
+class TGraphicsObject : public TObject {
+protected:
+    void BeforeHandleGoes() {
+        if (FBeforeHandleGoes)
+            FBeforeHandleGoes();
+    }
+
+private:
+    friend class TCanvas;
+    std::function<void()> FBeforeHandleGoes;
+};
+
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
-class TFont : public TObject {
+class TFont : public TGraphicsObject {
 public:
     TFont();
     ~TFont() override;
@@ -78,7 +95,7 @@ private:
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 
-class TPen : public TObject {
+class TPen : public TGraphicsObject {
 public:
     const char* ClassName() const override { return "TPen"; }
     TColor Color = clBlack;
@@ -95,7 +112,7 @@ private:
 
 enum class TBrushStyle { bsSolid, bsClear };
 
-class TBrush : public TObject {
+class TBrush : public TGraphicsObject {
 public:
     const char* ClassName() const override { return "TBrush"; }
     TColor Color = clWhite;
@@ -111,10 +128,11 @@ private:
 class TGraphic;
 
 // Draws on a device context that someone else owns (a paint pass, a bitmap). The pen, brush and font are
-// selected into the context on every drawing call, so changes to them take effect at the next call.
+// selected into the context on every drawing call, so changes to them take effect at the next call; a tool whose
+// handle is about to be replaced is first taken out, the context's own object put back.
 class TCanvas : public TObject {
 public:
-    TCanvas() = default;
+    TCanvas();
     ~TCanvas() override;
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -154,6 +172,7 @@ private:
     void SelectBrush();
     void SelectFont();
     void Deselect();
+    void PutBack(HGDIOBJ& original);
     HDC FHandle = nullptr;
     HGDIOBJ FOldPen = nullptr;
     HGDIOBJ FOldBrush = nullptr;

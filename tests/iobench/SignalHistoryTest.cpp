@@ -187,8 +187,7 @@ TEST_F(SignalHistory, TheHistoryWindowIsASizeableToolWindowOfTheBenchListingEver
     EXPECT_EQ(SendMessageA(list->Handle(), LVM_GETITEMCOUNT, 0, 0), 32);
 
     PostMessageA(handle, WM_CLOSE, 0, 0);
-    harness::PumpMessages(50);
-    EXPECT_FALSE(IsWindowVisible(handle));
+    EXPECT_TRUE(harness::PumpUntil([handle] { return !IsWindowVisible(handle); })) << "closing did not hide it";
     EXPECT_TRUE(IsWindowVisible(bench->Handle()));
 
     // Entries that come while it is hidden are there when it is shown again.

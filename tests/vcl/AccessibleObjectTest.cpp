@@ -9,6 +9,7 @@
 #include "harness/AccessibleClient.h"
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,24 @@ public:
     std::string AccessibleValue() const override { return "on"; }
 };
 
+// Handles messages until a marker posted now to the window has been taken: whatever was posted to it before, such as
+// a default action, has been handled then.
+void HandlePostedSoFar(HWND window) {
+    constexpr LPARAM Marker = 0x4B4F;
+    PostMessageA(window, WM_NULL, 0, Marker);
+    ASSERT_TRUE(harness::PumpUntilTaken([window](const MSG& taken) {
+        return taken.hwnd == window && taken.message == WM_NULL && taken.lParam == Marker;
+    }));
+}
+
+// Raises a marker event of the recorded kind and handles messages until it is recorded: WinEvents come in the order
+// they are raised, so every event raised before it has been recorded then.
+void RecordRaisedSoFar(const harness::WinEventRecorder& events, DWORD kind, HWND window) {
+    constexpr LONG Marker = 0x4B4F;
+    NotifyWinEvent(kind, window, OBJID_CLIENT, Marker);
+    ASSERT_TRUE(harness::PumpUntil([&] { return events.Count(kind, window, Marker) > 0; })) << "the marker event";
+}
+
 // Children in child order: Alpha, an undescribed square, the button Push, Beta, and Gamma overlapping Beta.
 class AccessibleObjectTest : public testing::Test {
 protected:
@@ -68,7 +87,7 @@ protected:
         beta = Add("Beta", 10, 80);
         gamma = Add("Gamma", 40, 100);
         form->Show();
-        harness::PumpMessages(20);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form->Handle()); }));
         object = harness::AccessibleOfWindow(form->Handle());
         ASSERT_TRUE(object);
     }
@@ -236,15 +255,14 @@ TEST_F(AccessibleObjectTest, TheDefaultActionRunsFromTheMessageLoopOnceTheReques
     child.lVal = 3;
     EXPECT_EQ(object->accDoDefaultAction(child), S_OK);
     EXPECT_EQ(beta->Actions, 0) << "not while the screen reader waits";
-    harness::PumpUntil([&] { return beta->Actions == 1; }, 2000);
-    EXPECT_EQ(beta->Actions, 1);
+    EXPECT_TRUE(harness::PumpUntil([&] { return beta->Actions == 1; })) << "the action did not run";
 
     beta->SetEnabled(false);
     EXPECT_EQ(object->accDoDefaultAction(child), DISP_E_MEMBERNOTFOUND) << "a disabled control does nothing";
     gamma->FAction.clear();
     child.lVal = 4;
     EXPECT_EQ(object->accDoDefaultAction(child), DISP_E_MEMBERNOTFOUND) << "a control without a default action";
-    harness::PumpMessages(20);
+    HandlePostedSoFar(form->Handle());
     EXPECT_EQ(beta->Actions, 1);
     EXPECT_EQ(gamma->Actions, 0);
 }
@@ -257,7 +275,7 @@ TEST_F(AccessibleObjectTest, AnActionAskedOfAControlThatWentMeanwhileDoesNothing
     EXPECT_EQ(object->accDoDefaultAction(child), S_OK);
     delete gamma;
     gamma = nullptr;
-    harness::PumpMessages(50);
+    HandlePostedSoFar(form->Handle());
     EXPECT_EQ(harness::ChildCount(*object), 3);
 }
 
@@ -319,7 +337,7 @@ TEST(AccessibleObjects, ALabelIsStaticTextAndNamesTheControlItLabels) {
 
     harness::WinEventRecorder events(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE);
     label->SetCaption("Other");
-    harness::PumpMessages(50);
+    RecordRaisedSoFar(events, EVENT_OBJECT_NAMECHANGE, form->Handle());
     EXPECT_EQ(harness::FactsOf(*editObject).Name, "Other");
     EXPECT_EQ(events.Count(EVENT_OBJECT_NAMECHANGE, edit->Handle(), CHILDID_SELF), 1);
     EXPECT_EQ(events.Count(EVENT_OBJECT_NAMECHANGE, form->Handle(), 1), 1);
@@ -351,7 +369,7 @@ TEST(AccessibleObjects, AWindowedControlThatDescribesItselfAnswersForItself) {
 TEST_F(AccessibleObjectTest, ChangesRaiseWinEventsOnlyWhenSomethingChanged) {
     harness::WinEventRecorder events(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE);
     const HWND window = form->Handle();
-    auto settle = [] { harness::PumpMessages(50); };
+    auto settle = [&] { RecordRaisedSoFar(events, EVENT_OBJECT_VALUECHANGE, window); };
 
     beta->FExtraState = STATE_SYSTEM_PRESSED;
     beta->AccessibleChanged();

@@ -4,6 +4,7 @@
 
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ TEST(FocusEvents, EnterAndExitFollowTheFocus) {
         edits.push_back(edit);
     }
     form->Show();
-    harness::PumpMessages(50);
+    // The focus the activation gives, before the events of this test's own moves are recorded.
+    ASSERT_TRUE(harness::PumpUntil([&] { return harness::HasKeyboardFocus(form->Handle()); }));
     events.clear();
 
     edits[0]->SetFocus();

@@ -5,6 +5,7 @@
 
 #include "harness/MessagePump.h"
 #include "harness/OwnedComponent.h"
+#include "harness/WindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     void ShowWithRows(int count) {
         list_->SetItemCount(count);
         form_->Show();
-        harness::PumpMessages(50);
+        ASSERT_TRUE(harness::PumpUntil([this] { return harness::Painted(form_->Handle()); }));
     }
 
     // A cell's text as the list shows it, asked for through the list's own message.

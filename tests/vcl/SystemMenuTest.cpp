@@ -86,8 +86,7 @@ TEST(SystemMenu, AChoiceReachesItsHandlerAndTheSystemsCommandsStillWork) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"second", "first"}));
 
     SendMessageA(form->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    harness::PumpMessages(50);
-    EXPECT_TRUE(IsIconic(form->Handle()));
+    EXPECT_TRUE(harness::PumpUntil([&] { return IsIconic(form->Handle()) != FALSE; })) << "not minimized";
     EXPECT_EQ(clicks.size(), 2u);
 }
 
