@@ -3,8 +3,9 @@
 # path below the base folder ("page/index.html"). The source is made again whenever one of the files changes, so a
 # program carries its page and documents inside itself and reads nothing from its folder at run time.
 #
-# Run as a script (cmake -P) it writes that source: -DOUTPUT=... -DHEADER=... -DNAMESPACE=... -DBASE=... -DFILES=a;b
+# Run as a script (cmake -P) it writes that source: -DOUTPUT=... -DHEADER=... -DNAMESPACE=... -DBASE=... -DFILES=a|b
 if(CMAKE_SCRIPT_MODE_FILE)
+    string(REPLACE "|" ";" FILES "${FILES}")
     set(arrays "")
     set(entries "")
     set(index 0)
@@ -36,7 +37,7 @@ function(embed_files output header namespace base)
     foreach(name ${files})
         list(APPEND inputs ${base}/${name})
     endforeach()
-    string(REPLACE ";" "\\;" file_list "${files}")
+    string(REPLACE ";" "|" file_list "${files}")
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -DHEADER=${header} -DNAMESPACE=${namespace} -DBASE=${base}

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace kio::serve::http;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 const char* const Time = "2026-12-16T09:30:05.123";
 

@@ -52,7 +52,8 @@ class FakeKio:
         self.writes = []
         self.hold_writes = threading.Event()
         self.hold_writes.set()
-        self.events = queue.Queue()
+        # One queue per open stream: an event reaches every page that listens.
+        self.streams_open = []
         self.events_down = False
         self.streams = 0
         self.requests = []
@@ -64,7 +65,15 @@ class FakeKio:
                     "inputs": [{"n": n, "name": NAMES_IN[n], "high": self.inputs[n]} for n in range(16)]}
 
     def push(self, name, data):
-        self.events.put(f"event: {name}\ndata: {json.dumps(data)}\n\n")
+        self.send(f"event: {name}\ndata: {json.dumps(data)}\n\n")
+
+    def send(self, text):
+        with self.lock:
+            for stream in self.streams_open:
+                stream.put(text)
+
+    def end_streams(self):
+        self.send(None)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -116,20 +125,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(b"retry: 500\n\n")
         self.wfile.flush()
-        self.kio.streams += 1
-        while True:
-            try:
-                text = self.kio.events.get(timeout=0.5)
-            except queue.Empty:
-                text = ": keep-alive\n\n"
-            if text is None:
-                self.close_connection = True
-                return
-            try:
+        events = queue.Queue()
+        with self.kio.lock:
+            self.kio.streams += 1
+            self.kio.streams_open.append(events)
+        try:
+            while True:
+                try:
+                    text = events.get(timeout=0.5)
+                except queue.Empty:
+                    text = ": keep-alive\n\n"
+                if text is None:
+                    self.close_connection = True
+                    return
                 self.wfile.write(text.encode())
                 self.wfile.flush()
-            except OSError:
-                return
+        except OSError:
+            return
+        finally:
+            with self.kio.lock:
+                self.kio.streams_open.remove(events)
 
     def do_PUT(self):
         length = int(self.headers.get("Content-Length", "0"))
@@ -268,7 +283,7 @@ class PageTest(unittest.TestCase):
         self.wait_for(lambda d: not banner(d).is_displayed(), "the banner to go")
         streams = self.kio.streams
         self.kio.events_down = True
-        self.kio.events.put(None)
+        self.kio.end_streams()
         self.wait_for(lambda d: banner(d).is_displayed() and "lost" in banner(d).text, "the lost-connection banner")
         self.kio.events_down = False
         self.wait_for(lambda d: self.kio.streams > streams and not banner(d).is_displayed(), "the page to reconnect")
