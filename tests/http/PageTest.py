@@ -56,6 +56,7 @@ class FakeKio:
         self.streams_open = []
         self.events_down = False
         self.streams = 0
+        self.refused_streams = 0
         self.requests = []
 
     def board(self):
@@ -117,6 +118,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def stream(self):
         if self.kio.events_down:
+            self.kio.refused_streams += 1
             self.answer(503, "{}", "application/problem+json")
             return
         self.send_response(200)
@@ -284,6 +286,8 @@ class PageTest(unittest.TestCase):
         streams = self.kio.streams
         self.kio.events_down = True
         self.kio.end_streams()
+        # The browser's own retry is refused too (not an event stream): the page must connect again itself.
+        self.wait_for(lambda d: self.kio.refused_streams > 0, "a refused reconnection")
         self.wait_for(lambda d: banner(d).is_displayed() and "lost" in banner(d).text, "the lost-connection banner")
         self.kio.events_down = False
         self.wait_for(lambda d: self.kio.streams > streams and not banner(d).is_displayed(), "the page to reconnect")
