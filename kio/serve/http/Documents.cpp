@@ -69,7 +69,8 @@ Response SwitchResponse(const board::VerifiedWrite& write, int output, int32_t d
                                              board::SwitchWord(done.On) + ": DIO_Write1 failed with code " +
                                              std::to_string(done.Result) + "."});
     }
-    for (int missed : write.NotFollowed) {
+    if (!write.NotFollowed.empty()) {
+        const int missed = write.NotFollowed.front();
         const bool on = write.States.IsOn(missed);
         return ProblemResponse({503, "Output " + std::to_string(missed) + " did not follow: it was switched " +
                                          board::SwitchWord(!on) + " but reads back " + board::SwitchWord(on) + "."});

@@ -1,5 +1,6 @@
 // method + path + body -> what the HTTP face is asked to do, or the refusal to send. Nothing here touches the board:
-// the adapter carries out the action in the server's loop.
+// the adapter carries out the action in the server's loop. A request is judged in this order: its size
+// (Limits.h), whom it comes from (RequestOrigin.h), its credentials, then its route.
 #pragma once
 
 #include "Problem.h"

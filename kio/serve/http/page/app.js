@@ -123,8 +123,8 @@ async function request(method, path, body) {
     throw new Error("login needed");
   }
   const type = response.headers.get("Content-Type") || "";
-  const document = type.includes("json") ? await response.json() : null;
-  return { status: response.status, ok: response.ok, document };
+  const body = type.includes("json") ? await response.json() : null;
+  return { status: response.status, ok: response.ok, body };
 }
 
 async function loadBoard() {
@@ -132,10 +132,10 @@ async function loadBoard() {
     const answer = await request("GET", "/api/v1/board");
     if (answer.ok) {
       link.readsFailing = false;
-      showBoard(answer.document, false);
-    } else if (answer.status === 503 && answer.document) {
+      showBoard(answer.body, false);
+    } else if (answer.status === 503 && answer.body) {
       link.readsFailing = true;
-      link.readDetail = answer.document.detail;
+      link.readDetail = answer.body.detail;
     }
   } catch (error) {
     // The event stream tells when kio is away; it loads the board again when it is back.
@@ -147,9 +147,9 @@ async function loadAbout() {
   try {
     const answer = await request("GET", "/api/v1/about");
     if (!answer.ok) return;
-    document.getElementById("board-name").textContent = answer.document.board || "The board";
-    document.title = "kio: " + (answer.document.board || "the board");
-    document.getElementById("version").textContent = "kio " + answer.document.version;
+    document.getElementById("board-name").textContent = answer.body.board || "The board";
+    document.title = "kio: " + (answer.body.board || "the board");
+    document.getElementById("version").textContent = "kio " + answer.body.version;
   } catch (error) {
     // The heading keeps its placeholder.
   }
@@ -167,9 +167,9 @@ async function switchOutput(signal) {
     const answer = await request("PUT", "/api/v1/outputs/" + signal.n, { on });
     if (answer.ok) {
       link.writeProblem = "";
-      showBoard(answer.document, true);
+      showBoard(answer.body, true);
     } else {
-      link.writeProblem = answer.document ? answer.document.detail : "Output " + signal.n + " was not switched.";
+      link.writeProblem = answer.body ? answer.body.detail : "Output " + signal.n + " was not switched.";
       announce(link.writeProblem);
     }
   } catch (error) {
