@@ -201,7 +201,9 @@ class PageTest(unittest.TestCase):
         try:
             return WebDriverWait(cls.driver, timeout).until(condition)
         except TimeoutException:
-            raise AssertionError(f"timed out waiting for {what}") from None
+            # A script error on the page is the likeliest reason; say it.
+            errors = [e["message"] for e in cls.driver.get_log("browser") if e["level"] == "SEVERE"]
+            raise AssertionError(f"timed out waiting for {what}; the browser's errors: {errors}") from None
 
     def output(self, n):
         return self.driver.find_element(By.CSS_SELECTOR, f'#outputs button[data-output="{n}"]')

@@ -123,8 +123,8 @@ async function request(method, path, body) {
     throw new Error("login needed");
   }
   const type = response.headers.get("Content-Type") || "";
-  const body = type.includes("json") ? await response.json() : null;
-  return { status: response.status, ok: response.ok, body };
+  const parsed = type.includes("json") ? await response.json() : null;
+  return { status: response.status, ok: response.ok, body: parsed };
 }
 
 async function loadBoard() {
