@@ -277,6 +277,7 @@ class PageTest(unittest.TestCase):
         trace = self.driver.find_element(By.CSS_SELECTOR, '#timeline path[data-signal="in4"]')
         self.assertIn(" V", trace.get_attribute("d"), "the trace has an edge")
         self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#timeline path.trace")), 32)
+        self.driver.find_element(By.ID, "timeline").screenshot(str(SHOTS / "timeline.png"))
 
     def test_5_a_banner_tells_of_read_failures_and_a_lost_connection(self):
         banner = lambda d: d.find_element(By.ID, "banner")

@@ -258,6 +258,12 @@ function drawTimeline() {
     parts.push(svg("text", { class: "label", x: 4, y: top + rowHeight - 4 }, label.length > 18 ? label.slice(0, 17) + "…" : label));
     // Keep the last change before the window: it says the level the window starts at.
     while (signal.history.length > 1 && signal.history[1].t < start) signal.history.shift();
+    // Before the page's first read-back nothing is known: a faint dotted line at mid level.
+    const known = signal.history.length > 0 ? x(signal.history[0].t) : left + plot;
+    if (known > left) {
+      const middle = top + rowHeight / 2;
+      parts.push(svg("path", { class: "nodata", d: "M" + left + " " + middle + " H" + known.toFixed(1) }));
+    }
     if (signal.history.length > 0) {
       let path = "";
       signal.history.forEach((entry, position) => {
