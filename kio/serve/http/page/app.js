@@ -196,6 +196,8 @@ function connect() {
     // EventSource tries again by itself unless the server answered with something other than a stream.
     if (events.readyState === EventSource.CLOSED) {
       events.close();
+      // A refused stream may mean the session ended: any API answer of 401 leads to the login page.
+      loadAbout();
       setTimeout(connect, RECONNECT_MS);
     }
   });
