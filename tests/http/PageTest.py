@@ -173,6 +173,8 @@ class PageTest(unittest.TestCase):
         cls.server.daemon_threads = True
         cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        # Class cleanups run even when setUpClass fails half-way: no browser or server is left behind.
+        cls.addClassCleanup(cls.server.shutdown)
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
         for argument in ["--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1100",
@@ -185,16 +187,12 @@ class PageTest(unittest.TestCase):
             options.add_argument("--no-sandbox")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.addClassCleanup(cls.driver.quit)
         cls.driver.get(cls.origin + "/")
         cls.wait_for(lambda d: d.find_element(By.ID, "link").text == "live", "the event stream to open")
         cls.wait_for(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#outputs .lamp.bit1")) == 16,
                      "the board's read-back")
         SHOTS.mkdir(parents=True, exist_ok=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.shutdown()
 
     @classmethod
     def wait_for(cls, condition, what, timeout=WAIT):
