@@ -2,8 +2,8 @@
 
 #include "Console.h"
 
+#include "board/BoardDocument.h"
 #include "board/BoardError.h"
-#include "board/CodePages.h"
 
 namespace kio {
 
@@ -19,7 +19,7 @@ board::SignalNameList LoadBenchNames() {
 }
 
 std::string NameOf(const board::SignalNameList& names, const board::SignalId& signal) {
-    return board::AnsiToUtf8(names[static_cast<size_t>(board::SignalNameIndex(signal))]);
+    return board::Utf8SignalName(names, signal);
 }
 
 } // namespace kio

@@ -1,0 +1,26 @@
+#include "Problem.h"
+
+#include "SecurityHeaders.h"
+
+#include <nlohmann/json.hpp>
+
+namespace kio::serve::http {
+
+const char* const ProblemContentType = "application/problem+json";
+
+std::string ProblemJson(const Problem& problem) {
+    nlohmann::ordered_json json;
+    json["type"] = "about:blank";
+    json["title"] = ReasonPhrase(problem.Status);
+    json["status"] = problem.Status;
+    json["detail"] = problem.Detail;
+    return json.dump();
+}
+
+Response ProblemResponse(const Problem& problem) {
+    Response response{problem.Status, ProblemContentType, ProblemJson(problem), ApiHeaders()};
+    response.Headers.insert(response.Headers.end(), problem.Headers.begin(), problem.Headers.end());
+    return response;
+}
+
+} // namespace kio::serve::http
