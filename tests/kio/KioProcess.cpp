@@ -45,8 +45,10 @@ KioProcess::KioProcess(const std::string& program, const std::wstring& arguments
     std::wstring commandLine = L"\"" + Wide(program) + L"\" " + arguments;
     const std::wstring folder = Wide(currentFolder);
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, creationFlags, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &FProcess))
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &FProcess)) {
+        FStartError = GetLastError();
         FProcess = PROCESS_INFORMATION{};
+    }
     for (HANDLE handle : {input, out, err}) {
         if (handle != INVALID_HANDLE_VALUE)
             CloseHandle(handle);

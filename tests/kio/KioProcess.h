@@ -23,6 +23,8 @@ public:
     KioProcess& operator=(const KioProcess&) = delete;
 
     bool Started() const { return FProcess.hProcess != nullptr; }
+    // GetLastError of a CreateProcessW that failed, 0 when it started.
+    DWORD StartError() const { return FStartError; }
     DWORD ProcessId() const { return FProcess.dwProcessId; }
     bool WaitForExit(unsigned timeoutMilliseconds) const;
     // STILL_ACTIVE while it runs.
@@ -37,6 +39,7 @@ public:
 private:
     harness::TempFolder FCapture{"kco"};
     PROCESS_INFORMATION FProcess{};
+    DWORD FStartError = 0;
 };
 
 // What became of a kio run to its end.

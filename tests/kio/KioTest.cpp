@@ -37,7 +37,7 @@ void KioTest::TearDown() {
 
 KioOutcome KioTest::Run(const std::wstring& arguments) {
     KioProcess kio(ProgramPath(), arguments, currentFolder_.Path());
-    EXPECT_TRUE(kio.Started());
+    EXPECT_TRUE(kio.Started()) << "CreateProcessW failed with error " << kio.StartError();
     KioOutcome outcome;
     outcome.Ended = kio.WaitForExit(30000);
     outcome.ExitCode = kio.ExitCode();
@@ -49,7 +49,7 @@ KioOutcome KioTest::Run(const std::wstring& arguments) {
 std::unique_ptr<KioProcess> KioTest::Start(const std::wstring& arguments, DWORD creationFlags,
                                            KioProcess::Output output) {
     auto kio = std::make_unique<KioProcess>(ProgramPath(), arguments, currentFolder_.Path(), creationFlags, output);
-    EXPECT_TRUE(kio->Started());
+    EXPECT_TRUE(kio->Started()) << "CreateProcessW failed with error " << kio->StartError();
     return kio;
 }
 
