@@ -1,0 +1,213 @@
+// kio service driven as an administrator drives it, with the real kio.exe: its refusals, the secrets it stores, and
+// the service it installs, read back through the service manager's own API, started, asked and stopped under
+// Wine's service manager. The service is installed with a name of this run's own and removed at the end.
+#include "KioRun.h"
+
+#include "kio/secrets/PasswordHash.h"
+#include "kio/secrets/StoredSecret.h"
+
+#include "harness/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string FileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The value of `key = ` in the text, up to its line end.
+std::string ValueIn(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key + " = ");
+    if (at == std::string::npos)
+        return {};
+    const size_t start = at + key.size() + 3;
+    return text.substr(start, text.find_first_of("\r\n", start) - start);
+}
+
+TEST(ServiceCommand, RefusesWhatItCannotDoBeforeAskingTheServiceManager) {
+    const std::pair<const wchar_t*, std::string> cases[] = {
+        {L"service", "kio: kio service needs an action: install, uninstall, start, stop, status or secret NAME.\r\n"},
+        {L"service frob",
+         "kio: unknown service action \"frob\"; the actions are install, uninstall, start, stop, status and secret "
+         "NAME.\r\n"},
+        {L"service secret", "kio: kio service secret takes the secret's name: mqtt-password or http-password.\r\n"},
+        {L"service secret password",
+         "kio: kio service secret stores mqtt-password or http-password, not \"password\".\r\n"},
+        {L"service status now", "kio: kio service status takes no further arguments, not \"now\".\r\n"},
+        {L"service start --purge", "kio: --purge goes with kio service uninstall only.\r\n"},
+        {L"service install --name a/b",
+         "kio: --name takes a name without / or \\, at most 256 characters, not \"a/b\".\r\n"},
+        {L"service run", "kio: kio service run needs --config FILE.\r\n"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        const KioRun run = RunKio(arguments);
+        EXPECT_EQ(run.ExitCode, 1u) << arguments;
+        EXPECT_EQ(run.Err, error);
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+TEST(ServiceCommand, RunFromAConsoleSaysTheServiceManagerStartsIt) {
+    const KioRun run = RunKio(L"service run --config C:\\nowhere.ini");
+    EXPECT_EQ(run.ExitCode, 1u);
+    EXPECT_EQ(run.Err, "kio: kio service run is started by the service manager, not from a console: use kio service "
+                       "start, or kio serve --config FILE in a console.\r\n");
+}
+
+TEST(ServiceCommand, SecretsAreStoredSealedAndTheRestOfTheFileKept) {
+    const harness::TempFolder folder("kse");
+    const std::string config = folder.Path() + "kio.ini";
+    std::ofstream(config, std::ios::binary) << "; my gateway\r\n[mqtt]\r\nmqtt-user = plant\r\n";
+    const std::wstring configArgument = L" --config \"" + std::wstring(config.begin(), config.end()) + L"\"";
+
+    const KioRun mqtt = RunKio(L"service secret mqtt-password" + configArgument, "hunter2\r\n");
+    ASSERT_EQ(mqtt.ExitCode, 0u) << mqtt.Err;
+    EXPECT_EQ(mqtt.Out, "stored mqtt-password in " + config + ", sealed for this machine\r\n");
+    const KioRun http = RunKio(L"service secret http-password" + configArgument, "open sesame\n");
+    ASSERT_EQ(http.ExitCode, 0u) << http.Err;
+
+    const std::string text = FileText(config);
+    EXPECT_EQ(text.rfind("; my gateway\r\n[mqtt]\r\nmqtt-user = plant\r\nmqtt-password = dpapi:", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n\r\n[http]\r\nhttp-password = dpapi:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("hunter2"), std::string::npos);
+    EXPECT_EQ(text.find("open sesame"), std::string::npos);
+    for (const KioRun* run : {&mqtt, &http})
+        EXPECT_EQ(run->Out.find("hunter2") + run->Err.find("hunter2"), 2 * std::string::npos);
+
+    EXPECT_EQ(kio::secrets::RevealSecret(ValueIn(text, "mqtt-password")), "hunter2");
+    const std::optional<std::string> hash = kio::secrets::RevealSecret(ValueIn(text, "http-password"));
+    ASSERT_TRUE(hash);
+    EXPECT_TRUE(kio::secrets::PasswordMatches("open sesame", *hash)) << *hash;
+
+    const KioRun empty = RunKio(L"service secret mqtt-password" + configArgument, "");
+    EXPECT_EQ(empty.ExitCode, 1u);
+    EXPECT_EQ(empty.Err, "kio: no secret on standard input: type it, or give it through a pipe.\r\n");
+}
+
+// The service manager's view of one installed service.
+struct InstalledService {
+    std::wstring BinaryPath;
+    std::wstring Account;
+    std::wstring DisplayName;
+    DWORD StartType = 0;
+    std::wstring Description;
+    // Nothing where the service manager does not know the delayed start.
+    std::optional<bool> DelayedStart;
+};
+
+std::optional<InstalledService> QueryInstalled(const std::wstring& name) {
+    SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = manager ? OpenServiceW(manager, name.c_str(), SERVICE_QUERY_CONFIG) : nullptr;
+    std::optional<InstalledService> found;
+    if (service) {
+        std::vector<BYTE> buffer(8192);
+        DWORD needed = 0;
+        InstalledService installed;
+        if (QueryServiceConfigW(service, reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data()),
+                                static_cast<DWORD>(buffer.size()), &needed)) {
+            const auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+            installed.BinaryPath = config->lpBinaryPathName;
+            installed.Account = config->lpServiceStartName ? config->lpServiceStartName : L"";
+            installed.DisplayName = config->lpDisplayName;
+            installed.StartType = config->dwStartType;
+        }
+        if (QueryServiceConfig2W(service, SERVICE_CONFIG_DESCRIPTION, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                 &needed)) {
+            const auto* description = reinterpret_cast<SERVICE_DESCRIPTIONW*>(buffer.data());
+            installed.Description = description->lpDescription ? description->lpDescription : L"";
+        }
+        SERVICE_DELAYED_AUTO_START_INFO delayed{};
+        if (QueryServiceConfig2W(service, SERVICE_CONFIG_DELAYED_AUTO_START_INFO, reinterpret_cast<BYTE*>(&delayed),
+                                 sizeof delayed, &needed))
+            installed.DelayedStart = delayed.fDelayedAutostart != FALSE;
+        found = installed;
+        CloseServiceHandle(service);
+    }
+    if (manager)
+        CloseServiceHandle(manager);
+    return found;
+}
+
+std::wstring ProgramFiles() {
+    wchar_t path[MAX_PATH] = {};
+    GetEnvironmentVariableW(L"ProgramFiles", path, MAX_PATH);
+    return path;
+}
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+class InstalledServiceTest : public testing::Test {
+protected:
+    void TearDown() override { RunKio(L"service uninstall --purge --name " + name_); }
+    // A name of this run's own, so that a service left by an earlier run is not this one.
+    const std::wstring name_ = L"KorvelKioTest" + std::to_wstring(GetCurrentProcessId());
+};
+
+TEST_F(InstalledServiceTest, InstallRegistersTheCopyWithLeastPrivilegeAndAutomaticDelayedStart) {
+    const KioRun install = RunKio(L"service install --name " + name_);
+    ASSERT_EQ(install.ExitCode, 0u) << install.Err;
+
+    const std::optional<InstalledService> service = QueryInstalled(name_);
+    ASSERT_TRUE(service);
+    const std::wstring program = ProgramFiles() + L"\\Korvel USB IO\\Service\\kio.exe";
+    EXPECT_EQ(service->BinaryPath.rfind(L"\"" + program + L"\" service run --config \"", 0), 0u)
+        << Narrow(service->BinaryPath);
+    EXPECT_EQ(service->Account, L"NT AUTHORITY\\LocalService");
+    EXPECT_EQ(service->DisplayName, L"Korvel kio");
+    EXPECT_EQ(service->StartType, static_cast<DWORD>(SERVICE_AUTO_START));
+    EXPECT_NE(service->Description.find(L"Modbus TCP, MQTT and HTTP"), std::wstring::npos);
+    // todo_wine: Wine 8's service manager knows no delayed automatic start (ChangeServiceConfig2W and
+    // QueryServiceConfig2W refuse the level), so the service starts at boot without the delay there.
+    if (service->DelayedStart)
+        EXPECT_TRUE(*service->DelayedStart);
+    else
+        std::printf("todo_wine: the service manager stores no delayed automatic start\n");
+    EXPECT_NE(GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW((ProgramFiles() + L"\\Korvel USB IO\\Service\\IoBench.INI").c_str()),
+              INVALID_FILE_ATTRIBUTES)
+        << "the names copy";
+
+    const KioRun uninstall = RunKio(L"service uninstall --name " + name_);
+    ASSERT_EQ(uninstall.ExitCode, 0u) << uninstall.Err;
+    EXPECT_FALSE(QueryInstalled(name_));
+    EXPECT_EQ(GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(InstalledServiceTest, StartsAnswersStatusAndStops) {
+    ASSERT_EQ(RunKio(L"service install --manual --name " + name_).ExitCode, 0u);
+    EXPECT_EQ(QueryInstalled(name_)->StartType, static_cast<DWORD>(SERVICE_DEMAND_START));
+
+    const KioRun start = RunKio(L"service start --name " + name_);
+    ASSERT_EQ(start.ExitCode, 0u) << start.Err;
+    EXPECT_EQ(start.Out.rfind("started the service " + Narrow(name_) + ", process ", 0), 0u) << start.Out;
+
+    const KioRun running = RunKio(L"service status --name " + name_);
+    ASSERT_EQ(running.ExitCode, 0u) << running.Err;
+    EXPECT_NE(running.Out.find("state\trunning\r\n"), std::string::npos) << running.Out;
+    EXPECT_NE(running.Out.find("configuration\t"), std::string::npos) << running.Out;
+    EXPECT_NE(running.Out.find("last error\t-\r\n"), std::string::npos) << running.Out;
+
+    const KioRun stop = RunKio(L"service stop --name " + name_);
+    ASSERT_EQ(stop.ExitCode, 0u) << stop.Err;
+    const KioRun stopped = RunKio(L"service status --name " + name_);
+    EXPECT_NE(stopped.Out.find("state\tstopped\r\nprocess\t-\r\n"), std::string::npos) << stopped.Out;
+}
+
+TEST_F(InstalledServiceTest, AServiceThatIsNotInstalledIsSaidSo) {
+    const KioRun status = RunKio(L"service status --name " + name_);
+    EXPECT_EQ(status.ExitCode, 11u);
+    EXPECT_EQ(status.Err, "kio: the service " + Narrow(name_) + " is not installed.\r\n");
+}
+
+} // namespace
