@@ -204,6 +204,46 @@ TEST_F(InstalledServiceTest, StartsAnswersStatusAndStops) {
     EXPECT_NE(stopped.Out.find("state\tstopped\r\nprocess\t-\r\n"), std::string::npos) << stopped.Out;
 }
 
+TEST_F(InstalledServiceTest, AConfigurationItCannotRunWithEndsItWithKiosExitCodeWhichStatusExplains) {
+    const harness::TempFolder folder("ksc");
+    const std::string config = folder.Path() + "bad.ini";
+    std::ofstream(config, std::ios::binary) << "; bad\r\n[frob]\r\n";
+    ASSERT_EQ(RunKio(L"service install --manual --name " + name_ + L" --config \"" +
+                     std::wstring(config.begin(), config.end()) + L"\"")
+                  .ExitCode,
+              0u);
+
+    const KioRun start = RunKio(L"service start --name " + name_);
+    EXPECT_EQ(start.ExitCode, 11u);
+    EXPECT_NE(start.Err.find("did not start (stopped; kio exit code 1: usage error"), std::string::npos) << start.Err;
+
+    const KioRun status = RunKio(L"service status --name " + name_);
+    EXPECT_NE(status.Out.find("state\tstopped\r\n"), std::string::npos) << status.Out;
+    EXPECT_NE(status.Out.find("last error\tkio exit code 1: usage error"), std::string::npos) << status.Out;
+    EXPECT_NE(status.Out.find("kio-service.ini:2: [frob] is not a section kio knows"), std::string::npos) << status.Out;
+}
+
+TEST(ServiceMessages, KioCarriesTheEventLogsSentences) {
+    // What Event Viewer does with a record of the source: the message file's sentence with the inserts.
+    const std::string program = KioPath();
+    HMODULE kio = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(kio) << GetLastError();
+    const std::pair<DWORD, const wchar_t*> messages[] = {
+        {0xC0000003, L"The kio service stopped because of an error: port 502 in use\r\n"},
+        {0x40000001, L"The kio service started with the configuration port 502 in use.\r\n"},
+        {0x40000002, L"The kio service stopped.\r\n"},
+    };
+    for (const auto& [id, sentence] : messages) {
+        wchar_t text[512] = {};
+        DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(L"port 502 in use")};
+        const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, kio, id, 0x409,
+                                            text, 512, reinterpret_cast<va_list*>(inserts));
+        EXPECT_NE(length, 0u) << id;
+        EXPECT_EQ(std::wstring(text), sentence) << id;
+    }
+    FreeLibrary(kio);
+}
+
 TEST_F(InstalledServiceTest, AServiceThatIsNotInstalledIsSaidSo) {
     const KioRun status = RunKio(L"service status --name " + name_);
     EXPECT_EQ(status.ExitCode, 11u);
