@@ -28,6 +28,7 @@ std::string KioPath() {
 }
 
 KioRun RunKio(const std::wstring& arguments, const std::string& input) {
+    const std::string program = KioPath();
     const harness::TempFolder capture("ksv");
     std::ofstream(capture.Path() + "stdin.txt", std::ios::binary) << input;
     HANDLE in = InheritableFile(capture.Path() + "stdin.txt", OPEN_EXISTING);
@@ -39,7 +40,6 @@ KioRun RunKio(const std::wstring& arguments, const std::string& input) {
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
-    const std::string program = KioPath();
     std::wstring commandLine = L"\"" + std::wstring(program.begin(), program.end()) + L"\" " + arguments;
     PROCESS_INFORMATION process{};
     KioRun run;

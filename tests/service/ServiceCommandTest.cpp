@@ -143,6 +143,12 @@ std::wstring ProgramFiles() {
     return path;
 }
 
+std::string ServiceLog() {
+    char path[MAX_PATH] = {};
+    GetEnvironmentVariableA("ProgramData", path, MAX_PATH);
+    return FileText(std::string(path) + "\\Korvel USB IO\\logs\\kio-service.log");
+}
+
 std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
@@ -202,6 +208,9 @@ TEST_F(InstalledServiceTest, StartsAnswersStatusAndStops) {
     ASSERT_EQ(stop.ExitCode, 0u) << stop.Err;
     const KioRun stopped = RunKio(L"service status --name " + name_);
     EXPECT_NE(stopped.Out.find("state\tstopped\r\nprocess\t-\r\n"), std::string::npos) << stopped.Out;
+    const std::string log = ServiceLog();
+    EXPECT_NE(log.find(" service " + Narrow(name_) + " started with "), std::string::npos) << log;
+    EXPECT_NE(log.find(" service " + Narrow(name_) + " stopped\r\n"), std::string::npos) << log;
 }
 
 TEST_F(InstalledServiceTest, AConfigurationItCannotRunWithEndsItWithKiosExitCodeWhichStatusExplains) {
