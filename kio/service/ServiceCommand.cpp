@@ -41,7 +41,7 @@ const OptionList& ServiceOptionDeclarations() {
                             return text;
                         },
                         "a name without / or \\, at most 256 characters")),
-        SwitchOption("purge", "uninstall: also deletes the configuration, the names copy and the logs."),
+        SwitchOption("purge", "uninstall: also deletes the configuration and the logs."),
         SwitchOption("manual", "install: starts only when asked (kio service start), not at boot."),
     };
     return options;
