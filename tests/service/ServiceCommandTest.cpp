@@ -264,6 +264,31 @@ TEST_F(InstalledServiceTest, AConfigurationItCannotRunWithEndsItWithKiosExitCode
     EXPECT_NE(status.Out.find("kio-service.ini:2: [frob] is not a section kio knows"), std::string::npos) << status.Out;
 }
 
+TEST_F(InstalledServiceTest, RunsWithServesOwnKeysAndNamesTheLineOfABadOne) {
+    const harness::TempFolder folder("ksc");
+    const std::string good = folder.Path() + "good.ini";
+    std::ofstream(good, std::ios::binary) << "[board]\r\nwatchdog = 10s\r\n[modbus]\r\nlisten = 127.0.0.1:0\r\n"
+                                             "read-only = yes\r\n";
+    ASSERT_EQ(RunKio(L"service install --manual --name " + name_ + L" --config \"" +
+                     std::wstring(good.begin(), good.end()) + L"\"")
+                  .ExitCode,
+              0u);
+    const KioRun start = RunKio(L"service start --name " + name_);
+    EXPECT_EQ(start.ExitCode, 0u) << start.Err;
+    EXPECT_EQ(RunKio(L"service stop --name " + name_).ExitCode, 0u);
+
+    const std::string bad = folder.Path() + "bad.ini";
+    std::ofstream(bad, std::ios::binary) << "[modbus]\r\nlisten = 127.0.0.1:0\r\nread-only = maybe\r\n";
+    ASSERT_EQ(RunKio(L"service install --manual --name " + name_ + L" --config \"" +
+                     std::wstring(bad.begin(), bad.end()) + L"\"")
+                  .ExitCode,
+              0u);
+    EXPECT_EQ(RunKio(L"service start --name " + name_).ExitCode, 11u);
+    const KioRun status = RunKio(L"service status --name " + name_);
+    EXPECT_NE(status.Out.find("kio-service.ini:3: read-only takes yes or no, not \"maybe\""), std::string::npos)
+        << status.Out;
+}
+
 TEST(ServiceMessages, KioCarriesTheEventLogsSentences) {
     // What Event Viewer does with a record of the source: the message file's sentence with the inserts.
     const std::string program = KioPath();
