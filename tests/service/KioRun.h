@@ -13,5 +13,9 @@ struct KioRun {
 };
 KioRun RunKio(const std::wstring& arguments, const std::string& input = {});
 
+// kio started with a console of the test's own as its standard input (its output still to files), `typed` entered
+// there key by key as a user types it, then run to its end. `shown` is what the console's screen then holds.
+KioRun RunKioTypingAtConsole(const std::wstring& arguments, const std::wstring& typed, std::wstring& shown);
+
 // That copy's full path.
 std::string KioPath();

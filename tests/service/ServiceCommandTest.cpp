@@ -96,6 +96,19 @@ TEST(ServiceCommand, SecretsAreStoredSealedAndTheRestOfTheFileKept) {
     EXPECT_EQ(empty.Err, "kio: no secret on standard input: type it, or give it through a pipe.\r\n");
 }
 
+TEST(ServiceCommand, ASecretTypedAtAConsoleIsNotShown) {
+    const harness::TempFolder folder("kse");
+    const std::string config = folder.Path() + "kio.ini";
+    std::wstring shown;
+    const KioRun run = RunKioTypingAtConsole(L"service secret mqtt-password --config \"" +
+                                                 std::wstring(config.begin(), config.end()) + L"\"",
+                                             L"hunter2\r", shown);
+    ASSERT_EQ(run.ExitCode, 0u) << run.Err;
+    EXPECT_EQ(run.Err, "secret (not shown): \r\n");
+    EXPECT_EQ(shown.find(L"hunter2"), std::wstring::npos) << "echoed on the console";
+    EXPECT_EQ(kio::secrets::RevealSecret(ValueIn(FileText(config), "mqtt-password")), "hunter2");
+}
+
 // The service manager's view of one installed service.
 struct InstalledService {
     std::wstring BinaryPath;
