@@ -118,6 +118,8 @@ struct InstalledService {
     std::wstring Description;
     // Nothing where the service manager does not know the delayed start.
     std::optional<bool> DelayedStart;
+    // "restart 5000, restart 30000, restart 60000; reset 86400"; empty where none are kept.
+    std::string FailureActions;
 };
 
 std::optional<InstalledService> QueryInstalled(const std::wstring& name) {
@@ -145,6 +147,17 @@ std::optional<InstalledService> QueryInstalled(const std::wstring& name) {
         if (QueryServiceConfig2W(service, SERVICE_CONFIG_DELAYED_AUTO_START_INFO, reinterpret_cast<BYTE*>(&delayed),
                                  sizeof delayed, &needed))
             installed.DelayedStart = delayed.fDelayedAutostart != FALSE;
+        if (QueryServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, buffer.data(),
+                                 static_cast<DWORD>(buffer.size()), &needed)) {
+            const auto* failure = reinterpret_cast<SERVICE_FAILURE_ACTIONSW*>(buffer.data());
+            for (DWORD i = 0; i < failure->cActions; ++i)
+                installed.FailureActions +=
+                    (i ? ", " : "") +
+                    std::string(failure->lpsaActions[i].Type == SC_ACTION_RESTART ? "restart " : "other ") +
+                    std::to_string(failure->lpsaActions[i].Delay);
+            if (failure->cActions)
+                installed.FailureActions += "; reset " + std::to_string(failure->dwResetPeriod);
+        }
         found = installed;
         CloseServiceHandle(service);
     }
@@ -193,7 +206,10 @@ protected:
 };
 
 TEST_F(InstalledServiceTest, InstallRegistersTheCopyWithLeastPrivilegeAndAutomaticDelayedStart) {
+    const std::string names = KioPath().substr(0, KioPath().rfind('\\') + 1) + "IoBench.INI";
+    std::ofstream(names, std::ios::binary) << "[names]\r\nSignal0=Pump\r\nSignal16=Door\r\n";
     const KioRun install = RunKio(L"service install --name " + name_);
+    DeleteFileA(names.c_str());
     ASSERT_EQ(install.ExitCode, 0u) << install.Err;
 
     const std::optional<InstalledService> service = QueryInstalled(name_);
@@ -212,9 +228,14 @@ TEST_F(InstalledServiceTest, InstallRegistersTheCopyWithLeastPrivilegeAndAutomat
     else
         std::printf("todo_wine: the service manager stores no delayed automatic start\n");
     EXPECT_NE(GetFileAttributesW(program.c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_NE(GetFileAttributesW((ProgramFiles() + L"\\Korvel USB IO\\Service\\IoBench.INI").c_str()),
-              INVALID_FILE_ATTRIBUTES)
-        << "the names copy";
+    const std::string copied = FileText(Narrow(ProgramFiles()) + "\\Korvel USB IO\\Service\\IoBench.INI");
+    EXPECT_NE(copied.find("Signal0=Pump"), std::string::npos) << "the names copy: " << copied;
+    EXPECT_NE(copied.find("Signal16=Door"), std::string::npos) << "the names copy: " << copied;
+    // todo_wine: Wine 8 accepts failure actions and keeps none, so the restarts are not read back there.
+    if (service->FailureActions.empty())
+        std::printf("todo_wine: the service manager keeps no failure actions\n");
+    else
+        EXPECT_EQ(service->FailureActions, "restart 5000, restart 30000, restart 60000; reset 86400");
 
     wchar_t data[MAX_PATH] = {};
     GetEnvironmentVariableW(L"ProgramData", data, MAX_PATH);
