@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "serve/ServeOptions.h"
+#include "service/ServiceCommand.h"
 
 namespace kio {
 
@@ -56,6 +57,12 @@ const std::vector<Command>& Commands() {
          "input registers 0 and 1 the raw read-back, holding register 0 the outputs' on-mask. Every request reads "
          "the board afresh. It logs to standard output and ends on Ctrl+C, leaving the outputs as they are.",
          &RunServe},
+        {"service", service::ServiceOptionDeclarations(), "ACTION [NAME]", &PrepareService, NeedsNothing,
+         "Runs kio serve as a Windows service. ACTION is install [--config FILE] [--name NAME] [--manual], uninstall "
+         "[--purge], start, stop, status, or secret mqtt-password|http-password (read from standard input, sealed "
+         "for this machine into the configuration). All but status and secret need an administrator's command "
+         "prompt (exit code 10).",
+         &RunService},
     };
     return commands;
 }

@@ -19,6 +19,10 @@ enum ExitCode : int {
     ExitPortInUse = 8,
     // kio watch --count N --duration T: the duration ran out before N changes came.
     ExitWatchTimedOut = 9,
+    // kio service install, uninstall, start or stop without an administrator's rights.
+    ExitNotAdministrator = 10,
+    // The service manager refused or failed what kio service asked (the sentence says what and why).
+    ExitServiceFailed = 11,
     ExitInterrupted = 130,
 };
 

@@ -1,0 +1,116 @@
+// kio service secret NAME: the secret read from standard input (without echo on a console), sealed for this machine
+// and written into the configuration file; never taken from the command line, never written anywhere in the clear.
+#include "ConfigUpdate.h"
+#include "ServiceCommands.h"
+
+#include "kio/CommandError.h"
+#include "kio/Console.h"
+#include "kio/secrets/PasswordHash.h"
+#include "kio/secrets/StoredSecret.h"
+
+#include "board/CodePages.h"
+#include "platform/FileReplacement.h"
+#include "platform/OwnedHandle.h"
+#include "platform/SystemMessage.h"
+
+#include <windows.h>
+
+namespace kio::service {
+
+namespace {
+
+// Puts the console's echo back however the reading ends.
+class EchoOff {
+public:
+    EchoOff(HANDLE console, DWORD mode) : FConsole(console), FMode(mode) {
+        SetConsoleMode(console, (mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
+    }
+    ~EchoOff() { SetConsoleMode(FConsole, FMode); }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    HANDLE FConsole;
+    DWORD FMode;
+};
+
+// The first line of standard input, without its line end: typed on a console without echo, or from a pipe or file.
+std::string ReadSecretLine() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    std::string line;
+    if (input && input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode)) {
+        StandardError().Write("secret (not shown): ");
+        const EchoOff quiet(input, mode);
+        std::wstring typed;
+        wchar_t buffer[256];
+        DWORD got = 0;
+        while (ReadConsoleW(input, buffer, static_cast<DWORD>(std::size(buffer)), &got, nullptr) && got > 0) {
+            typed.append(buffer, got);
+            if (typed.find(L'\n') != std::wstring::npos || typed.find(L'\r') != std::wstring::npos)
+                break;
+        }
+        StandardError().WriteLine("");
+        line = board::Utf16ToUtf8(typed);
+    } else {
+        char buffer[256];
+        DWORD got = 0;
+        while (ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            line.append(buffer, got);
+            if (line.find('\n') != std::string::npos)
+                break;
+        }
+    }
+    const size_t end = line.find_first_of("\r\n");
+    if (end != std::string::npos)
+        line.erase(end);
+    return line;
+}
+
+std::string FileText(const std::string& path) {
+    platform::OwnedHandle file(CreateFileW(board::Utf8ToUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+            return {};
+        throw CommandError(ExitUsage, "cannot read " + path + ": " + platform::SystemMessage(GetLastError()));
+    }
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    return text;
+}
+
+} // namespace
+
+int StoreSecret(const ServiceRequest& request) {
+    const std::string path = request.Config.empty() ? InstalledLocations().Configuration() : request.Config;
+    const std::string secret = ReadSecretLine();
+    if (secret.empty())
+        throw UsageError("no secret on standard input: type it, or give it through a pipe");
+    // The HTTP face checks a password against its salted hash; the hash is sealed as well.
+    std::optional<std::string> kept = secret;
+    if (request.Secret == "http-password")
+        kept = secrets::HashPassword(secret);
+    const std::optional<std::string> stored = kept ? secrets::ProtectSecret(*kept) : std::nullopt;
+    if (!stored)
+        throw CommandError(ExitServiceFailed,
+                           "the system refused to seal the secret: " + platform::SystemMessage(GetLastError()));
+    const std::string text = WithSetting(FileText(path), SectionOfSecret(request.Secret), request.Secret, *stored);
+    if (const DWORD error = platform::ReplaceFileContent(path, text)) {
+        if (error == ERROR_ACCESS_DENIED)
+            throw CommandError(ExitNotAdministrator, "kio service secret needs an administrator's rights to write " +
+                                                         path +
+                                                         ": run it from a command prompt opened with \"Run "
+                                                         "as administrator\"");
+        throw CommandError(ExitServiceFailed, "cannot write " + path + ": " + platform::SystemMessage(error));
+    }
+    if (request.Config.empty())
+        ProtectConfiguration(path);
+    StandardOutput().WriteLine("stored " + request.Secret + " in " + path + ", sealed for this machine");
+    return ExitDone;
+}
+
+} // namespace kio::service
