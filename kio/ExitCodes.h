@@ -20,9 +20,9 @@ enum ExitCode : int {
     // kio watch --count N --duration T: the duration ran out before N changes came.
     ExitWatchTimedOut = 9,
     // kio service install, uninstall, start or stop without an administrator's rights.
-    ExitNotAdministrator = 10,
+    ExitNotAdministrator = 11,
     // The service manager refused or failed what kio service asked (the sentence says what and why).
-    ExitServiceFailed = 11,
+    ExitServiceFailed = 12,
     ExitInterrupted = 130,
 };
 

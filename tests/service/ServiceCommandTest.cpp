@@ -289,7 +289,7 @@ TEST_F(InstalledServiceTest, AConfigurationItCannotRunWithEndsItWithKiosExitCode
               0u);
 
     const KioRun start = RunKio(L"service start --name " + name_);
-    EXPECT_EQ(start.ExitCode, 11u);
+    EXPECT_EQ(start.ExitCode, 12u);
     EXPECT_NE(start.Err.find("did not start (stopped; kio exit code 1: usage error"), std::string::npos) << start.Err;
 
     const KioRun status = RunKio(L"service status --name " + name_);
@@ -317,7 +317,7 @@ TEST_F(InstalledServiceTest, RunsWithServesOwnKeysAndNamesTheLineOfABadOne) {
                      std::wstring(bad.begin(), bad.end()) + L"\"")
                   .ExitCode,
               0u);
-    EXPECT_EQ(RunKio(L"service start --name " + name_).ExitCode, 11u);
+    EXPECT_EQ(RunKio(L"service start --name " + name_).ExitCode, 12u);
     const KioRun status = RunKio(L"service status --name " + name_);
     EXPECT_NE(status.Out.find("kio-service.ini:3: read-only takes yes or no, not \"maybe\""), std::string::npos)
         << status.Out;
@@ -346,7 +346,7 @@ TEST(ServiceMessages, KioCarriesTheEventLogsSentences) {
 
 TEST_F(InstalledServiceTest, AServiceThatIsNotInstalledIsSaidSo) {
     const KioRun status = RunKio(L"service status --name " + name_);
-    EXPECT_EQ(status.ExitCode, 11u);
+    EXPECT_EQ(status.ExitCode, 12u);
     EXPECT_EQ(status.Err, "kio: the service " + Narrow(name_) + " is not installed.\r\n");
 }
 
