@@ -15,6 +15,8 @@ const std::vector<ExitCodeMeaning>& ExitCodeMeanings() {
         {ExitNoBoard, "no supported board, or several to choose from with --device"},
         {ExitPortInUse, "kio serve cannot listen: the port is in use, or the address is not this machine's"},
         {ExitWatchTimedOut, "kio watch --count N ended by its --duration before N changes"},
+        {ExitBrokerRefused, "kio serve --mqtt: the broker refused the login at start (wrong user or password, not "
+                            "authorised); later losses of the connection are only connected again"},
         {ExitInterrupted, "a pulse was interrupted (the output was switched off)"},
     };
     return meanings;

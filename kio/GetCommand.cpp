@@ -6,7 +6,8 @@
 #include "Console.h"
 #include "TabFields.h"
 
-#include "board/JsonText.h"
+#include "serve/StateDocument.h"
+
 #include "board/SignalIo.h"
 #include "board/Signals.h"
 
@@ -21,27 +22,6 @@ std::string StateLines(const board::SignalStates& states, const board::SignalNam
         lines += TabLine({board::SignalIdText(signal), states.StateWord(signal), NameOf(names, signal)}) +
                  OutputStream::LineEnd;
     return lines;
-}
-
-// The entries of one direction: {"n": 0, "name": "Pump", "on": true}, with "high" for inputs.
-std::string JsonSignals(board::Direction kind, const board::SignalStates& states, const board::SignalNameList& names) {
-    const char* const stateKey = kind == board::Direction::Output ? "\"on\"" : "\"high\"";
-    std::string entries;
-    for (int n = 0; n < board::SignalsPerDirection; ++n) {
-        const board::SignalId signal{kind, n};
-        const bool state = states.IsActive(signal);
-        if (n > 0)
-            entries += ", ";
-        entries += "{\"n\": " + std::to_string(n) + ", \"name\": " + board::JsonString(NameOf(names, signal)) + ", " +
-                   stateKey + ": " + (state ? "true" : "false") + "}";
-    }
-    return "[" + entries + "]";
-}
-
-std::string JsonObject(int32_t device, const board::SignalStates& states, const board::SignalNameList& names) {
-    return "{\"device\": " + std::to_string(device) + ", \"raw\": " + board::JsonString(states.Raw()) +
-           ", \"outputs\": " + JsonSignals(board::Direction::Output, states, names) +
-           ", \"inputs\": " + JsonSignals(board::Direction::Input, states, names) + "}" + OutputStream::LineEnd;
 }
 
 } // namespace
@@ -60,8 +40,10 @@ int RunGet(Invocation& invocation) {
     if (!read.States)
         throw CommandError(ExitBoardFailed, ReadFailure(device, read.Result));
     const board::SignalNameList& names = invocation.Names;
-    StandardOutput().Write(invocation.Options.Switched("json") ? JsonObject(device, *read.States, names)
-                                                               : StateLines(*read.States, names));
+    StandardOutput().Write(invocation.Options.Switched("json")
+                               ? serve::StateDocument(device, *read.States, serve::NamesInUtf8(names)) +
+                                     OutputStream::LineEnd
+                               : StateLines(*read.States, names));
     return ExitDone;
 }
 
