@@ -57,7 +57,7 @@ TEST(IncomingCommandTest, PulseTakesADurationFromOneMillisecondToADay) {
 
 TEST(IncomingCommandTest, AnythingElseIsIgnoredWithALineNamingTopicPayloadAndWhy) {
     const std::string notASwitchWord = ": not ON, OFF, on, off, 1, 0, true or false";
-    const std::string notADuration = ": not a duration from 1ms to 24h, such as 500ms or 2s";
+    const std::string notADuration = ": not a duration from 1ms to 24h, such as 500ms, 2s or 1m30s";
     const std::string notACommand = ": not a command topic";
     const auto ignored = [](const std::string& topic, const std::string& payload, const std::string& why) {
         return IgnoredCommand{"ignored \"" + topic + "\" \"" + payload + "\"" + why};
