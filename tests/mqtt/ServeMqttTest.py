@@ -146,10 +146,11 @@ def check_commands(folder, kio, trelusb, broker):
         settled(paho, BASE + "/out/9", "ON")
         server.wait_for_line(r"mqtt's pulse on output 9 ends$")
         settled(paho, BASE + "/out/9", "OFF")
-        paho.send(BASE + "/out/10/pulse", "1h")
+        paho.send(BASE + "/out/10/pulse", "400ms")
         settled(paho, BASE + "/out/10", "ON")
         paho.send(BASE + "/out/10/set", "ON")
-        paho.send(BASE + "/out/11/pulse", "200ms")
+        # A longer pulse begun after the set ends after output 10's would have: by then it would have ended.
+        paho.send(BASE + "/out/11/pulse", "600ms")
         server.wait_for_line(r"mqtt's pulse on output 11 ends$")
         expect("the cancelled pulse did not end", "pulse on output 10 ends" in server.output(), False)
         expect("output 10 stays on", write_call(10, False) in server.writes(), False)
@@ -165,7 +166,8 @@ def check_commands(folder, kio, trelusb, broker):
 
 
 def check_board_faults(folder, kio, trelusb, broker):
-    with connected(serve_mqtt(folder, "faults", kio, trelusb, broker, "--poll", "50ms",
+    # With a watchdog that a connected broker keeps from firing.
+    with connected(serve_mqtt(folder, "faults", kio, trelusb, broker, "--poll", "50ms", "--watchdog", "200ms",
                               board=board_with("inputs 0x0000"))) as server, \
             Commander(broker, BASE + "/#") as paho:
         settled(paho, BASE + "/in/2", "OFF")
@@ -190,6 +192,7 @@ def check_board_faults(folder, kio, trelusb, broker):
         settled(paho, BASE + "/status", "online")
         settled(paho, BASE + "/in/0", "ON")
         server.wait_for_line(r"the board reads again$")
+        expect("the watchdog did not fire while the broker was connected", "watchdog:" in server.output(), False)
 
 
 def check_modbus_beside_mqtt(folder, kio, trelusb, broker):
@@ -280,6 +283,32 @@ def check_tls(folder, kio, trelusb, broker, certificates):
         pass
 
 
+def check_refused_options(folder, kio, trelusb):
+    """Options that cannot work together end kio serve at once with a usage error, before any connection."""
+    missing = windows_path(os.path.join(folder, "no-such-file"))
+    rows = [
+        (["--mqtt-user", "kio"], "--mqtt-user needs --mqtt URL"),
+        (["--mqtt", "http://127.0.0.1"], "takes mqtt://HOST[:PORT] or mqtts://HOST[:PORT]"),
+        (["--mqtt", "mqtt://kio:Pa55word@127.0.0.1"], "a user name or password does not go into the address"),
+        (["--mqtt", "mqtt://127.0.0.1", "--mqtt-password", "pw"], "--mqtt-password"),
+        (["--mqtt", "mqtt://127.0.0.1", "--mqtt-ca", missing], "are for mqtts://"),
+        (["--mqtt", "mqtts://localhost"], "mqtts:// needs --mqtt-ca FILE"),
+        (["--mqtt", "mqtt://127.0.0.1", "--mqtt-base", "korvel/+/x"], "wildcard"),
+        (["--mqtt", "mqtt://127.0.0.1", "--mqtt-discovery", "ha", "--no-mqtt-discovery"], "cannot be used together"),
+        (["--mqtt", "mqtt://127.0.0.1", "--poll", "5ms"], "10ms to 10s"),
+        (["--mqtt", "mqtt://127.0.0.1", "--mqtt-password-file", missing], "--mqtt-password-file needs --mqtt-user"),
+        (["--mqtt", "mqtt://127.0.0.1", "--mqtt-user", "kio", "--mqtt-password-file", missing], "cannot read"),
+        (["--mqtt", "mqtt://127.0.0.1", "--allow", "127.0.0.1"], "--allow and --max-clients are for Modbus"),
+    ]
+    for n, (arguments, message) in enumerate(rows):
+        server = KioServer(folder, f"refused-{n}", kio, trelusb, *arguments, listen=None)
+        with server:
+            expect(f"the exit code of kio serve {' '.join(arguments)}", server.wait(60), 1)
+            expect(f"the message names the fault ({message})", message in server.error_output(), True)
+            expect("nothing was switched", server.writes(), [])
+            expect("a password given in the address is not shown", "Pa55word" in server.error_output(), False)
+
+
 def check_watchdog_without_broker(folder, kio, trelusb):
     # Output 2 on before kio starts; no broker at the port: the watchdog switches every output off once.
     server = KioServer(folder, "watchdog", kio, trelusb, "--mqtt", f"mqtt://127.0.0.1:{mqttbroker.free_port()}",
@@ -311,6 +340,7 @@ def checks(folder, kio, trelusb, mosquitto, openssl):
     finally:
         broker.stop()
     check_watchdog_without_broker(folder, kio, trelusb)
+    check_refused_options(folder, kio, trelusb)
 
 
 def main():

@@ -14,8 +14,8 @@ ValueParser BrokerValue() {
         std::string problem;
         const std::optional<BrokerUrl> url = ParseBrokerUrl(text, problem);
         if (!url)
-            throw UsageError(writtenAs + " takes mqtt://HOST[:PORT] or mqtts://HOST[:PORT], not \"" + text +
-                             "\": " + problem);
+            // The problem quotes the address unless it holds a password.
+            throw UsageError(writtenAs + " takes mqtt://HOST[:PORT] or mqtts://HOST[:PORT]: " + problem);
         return *url;
     };
 }
