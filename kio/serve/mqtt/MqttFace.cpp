@@ -87,6 +87,7 @@ void MqttFace::Serve(const fd_set& readable, const fd_set& writable, const fd_se
         FClient.ReadReady();
     if (FClient.Socket() == socket && FD_ISSET(handle, &writable))
         FClient.WriteReady();
+    PublishPending();
 }
 
 void MqttFace::Tick(uint64_t now) {
@@ -105,6 +106,7 @@ void MqttFace::Tick(uint64_t now) {
         FLog.Event(Client + "'s pulse on output " + std::to_string(output) + " ends");
         SwitchOutput(output, false);
     }
+    PublishPending();
 }
 
 std::optional<uint64_t> MqttFace::MillisecondsLeft(uint64_t now) const {
@@ -122,6 +124,8 @@ void MqttFace::OnConnected() {
     FFailures = 0;
     FPublished.reset();
     FPublishedReadFailed = false;
+    FPendingStates.reset();
+    FPendingOutputs.clear();
     FLog.Event(Client + " connected to " + BrokerUrlText(FSettings.Client.Broker) + " as " + FSettings.Client.ClientId +
                ", base " + FSettings.Base);
     // Read afresh at every connection, so that a name changed in the bench reaches Home Assistant then.
@@ -218,16 +222,29 @@ void MqttFace::SwitchOutput(int output, bool on) {
         return;
     if (write.ReadFailure)
         PublishReadFailed();
-    else if (write.Read)
-        PublishStates(write.States, output);
+    else if (write.Read) {
+        FPendingStates = write.States;
+        FPendingOutputs.insert(output);
+    }
+}
+
+void MqttFace::PublishPending() {
+    if (!FPendingStates || !FConnected)
+        return;
+    const board::SignalStates states = *FPendingStates;
+    const std::set<int> outputs = std::move(FPendingOutputs);
+    FPendingStates.reset();
+    FPendingOutputs.clear();
+    PublishStates(states, outputs);
 }
 
 void MqttFace::Polled(const board::SignalRead& read) {
     if (!FConnected)
         return;
-    if (read.States)
-        PublishStates(*read.States);
-    else
+    if (read.States) {
+        FPendingStates = read.States;
+        PublishPending();
+    } else
         PublishReadFailed();
 }
 
@@ -246,21 +263,21 @@ void MqttFace::PublishDiscovery() {
         Publish(message);
 }
 
-void MqttFace::PublishStates(const board::SignalStates& states, std::optional<int> alsoOutput) {
+void MqttFace::PublishStates(const board::SignalStates& states, const std::set<int>& alsoOutputs) {
     const bool everyState = !FPublished || FPublishedReadFailed;
-    if (FPublishedReadFailed || !FPublished)
+    if (everyState)
         Publish({StatusTopic(FSettings.Base), StatusOnline, true});
     FPublishedReadFailed = false;
     std::vector<OutgoingMessage> messages = everyState ? SignalStateMessages(FSettings.Base, states)
                                                        : ChangedSignalMessages(FSettings.Base, *FPublished, states);
     const bool changed = !messages.empty();
-    if (alsoOutput) {
-        const std::string topic = OutputTopic(FSettings.Base, *alsoOutput);
+    for (int output : alsoOutputs) {
+        const std::string topic = OutputTopic(FSettings.Base, output);
         bool listed = false;
         for (const OutgoingMessage& message : messages)
             listed = listed || message.Topic == topic;
         if (!listed)
-            messages.push_back({topic, states.IsOn(*alsoOutput) ? PayloadOn : PayloadOff, true});
+            messages.push_back({topic, states.IsOn(output) ? PayloadOn : PayloadOff, true});
     }
     for (const OutgoingMessage& message : messages)
         Publish(message);
@@ -270,6 +287,9 @@ void MqttFace::PublishStates(const board::SignalStates& states, std::optional<in
 }
 
 void MqttFace::PublishReadFailed() {
+    // What an earlier read of this pass showed is older than the failure: everything goes out when it reads again.
+    FPendingStates.reset();
+    FPendingOutputs.clear();
     if (FPublishedReadFailed)
         return;
     FPublishedReadFailed = true;

@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 
 namespace kio::serve::mqtt {
@@ -68,8 +69,11 @@ private:
     void OnMessage(const std::string& topic, const std::string& payload);
 
     void PublishDiscovery();
-    // The states that differ from the last published ones (every one after a connect), and `alsoOutput`'s.
-    void PublishStates(const board::SignalStates& states, std::optional<int> alsoOutput = std::nullopt);
+    // The states that differ from the last published ones (every one after a connect), and those of `alsoOutputs`.
+    void PublishStates(const board::SignalStates& states, const std::set<int>& alsoOutputs = {});
+    // What the commands and polls of one pass of the loop read back, published once at its end: a flood of commands
+    // then queues a pass's changes for the broker, not a message for each command.
+    void PublishPending();
     void PublishReadFailed();
     void Publish(const OutgoingMessage& message);
     // The verified write of one output, logged as Modbus' writes are, with the read-back published.
@@ -97,6 +101,8 @@ private:
     std::map<int, std::string> FSubscriptions;
     // The bench's names in UTF-8, read at each connection.
     board::SignalNameList FNamesUtf8;
+    std::optional<board::SignalStates> FPendingStates;
+    std::set<int> FPendingOutputs;
     // Outputs being pulsed: when each is switched off.
     std::map<int, uint64_t> FPulseEnds;
 };
