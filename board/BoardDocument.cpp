@@ -27,6 +27,13 @@ std::string Utf8SignalName(const SignalNameList& names, const SignalId& signal) 
     return AnsiToUtf8(names[static_cast<size_t>(SignalNameIndex(signal))]);
 }
 
+SignalNameList Utf8SignalNames(const SignalNameList& names) {
+    SignalNameList utf8;
+    for (size_t i = 0; i < names.size(); ++i)
+        utf8[i] = AnsiToUtf8(names[i]);
+    return utf8;
+}
+
 std::string BoardDocumentJson(int32_t device, const SignalStates& states, const SignalNameList& names,
                               const std::optional<std::string>& time) {
     const std::string moment = time ? "\"time\": " + JsonString(*time) + ", " : std::string();

@@ -12,6 +12,8 @@ namespace board {
 
 // The signal's name as UTF-8 (the names are kept in the system's ANSI code page).
 std::string Utf8SignalName(const SignalNameList& names, const SignalId& signal);
+// All 32 names as UTF-8, in their places.
+SignalNameList Utf8SignalNames(const SignalNameList& names);
 
 // {"device": -3, "raw": "01 80 FE 00", "outputs": [{"n": 0, "name": "Pump", "on": true}, ...],
 //  "inputs": [{"n": 0, "name": "Door", "high": false}, ...]}, outputs and inputs 0 to 15 in order. With a time

@@ -55,7 +55,9 @@ const std::vector<Command>& Commands() {
         {"serve", serve::ServeOptionDeclarations(), "", &PrepareServe, NeedsDevice,
          "A Modbus TCP server: coils 0-15 are the outputs (1 = on), discrete inputs 0-15 the inputs (1 = high), "
          "input registers 0 and 1 the raw read-back, holding register 0 the outputs' on-mask. Every request reads "
-         "the board afresh. It logs to standard output and ends on Ctrl+C, leaving the outputs as they are.",
+         "the board afresh. With --mqtt also (or, without --listen, only) a client of an MQTT broker: states under "
+         "<base>/out/N and <base>/in/N, commands on <base>/out/N/set and /pulse, Home Assistant discovery. It logs "
+         "to standard output and ends on Ctrl+C, leaving the outputs as they are.",
          &RunServe},
         {"service", service::ServiceOptionDeclarations(), "ACTION [NAME]", &PrepareService, NeedsNothing,
          "Runs kio serve as a Windows service. ACTION is install [--config FILE] [--name NAME] [--manual], uninstall "

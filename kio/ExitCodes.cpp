@@ -15,6 +15,8 @@ const std::vector<ExitCodeMeaning>& ExitCodeMeanings() {
         {ExitNoBoard, "no supported board, or several to choose from with --device"},
         {ExitPortInUse, "kio serve cannot listen: the port is in use, or the address is not this machine's"},
         {ExitWatchTimedOut, "kio watch --count N ended by its --duration before N changes"},
+        {ExitBrokerRefused, "kio serve --mqtt: the broker refused the login at start (wrong user or password, not "
+                            "authorised); later losses of the connection are only connected again"},
         {ExitNotAdministrator, "kio service install, uninstall, start or stop needs an administrator's command prompt"},
         {ExitServiceFailed, "the service manager refused or failed what kio service asked, or the service is not "
                             "installed"},

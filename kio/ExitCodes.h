@@ -19,6 +19,8 @@ enum ExitCode : int {
     ExitPortInUse = 8,
     // kio watch --count N --duration T: the duration ran out before N changes came.
     ExitWatchTimedOut = 9,
+    // kio serve --mqtt: the broker refused the first connection (a wrong user or password, not authorised).
+    ExitBrokerRefused = 10,
     // kio service install, uninstall, start or stop without an administrator's rights.
     ExitNotAdministrator = 11,
     // The service manager refused or failed what kio service asked (the sentence says what and why).

@@ -6,7 +6,7 @@
 ; Built by release/make-release with:
 ;   IDENTITY   the build's identity.nsh (VERSION, PRODUCT_NAME, COMPANY_NAME)
 ;   WIN64_DIR  WIN32_DIR   folders with the stripped Settings.exe, IoBench.exe and kio.exe of each architecture
-;                          and LICENSE-libmodbus.txt
+;                          and the licences: LICENSE-libmodbus.txt, LICENSE-mosquitto*.txt, LICENSE-OpenSSL.txt
 ;   ICON       the installer's icon
 ;   OUTPUT     the installer to write
 ;
@@ -136,6 +136,10 @@ Section "-Programs, 64-bit" ProgramsWin64
     File "${WIN64_DIR}/IoBench.exe"
     File "${WIN64_DIR}/kio.exe"
     File "${WIN64_DIR}/LICENSE-libmodbus.txt"
+    File "${WIN64_DIR}/LICENSE-mosquitto.txt"
+    File "${WIN64_DIR}/LICENSE-mosquitto-EPL-V20.txt"
+    File "${WIN64_DIR}/LICENSE-mosquitto-EDL-V10.txt"
+    File "${WIN64_DIR}/LICENSE-OpenSSL.txt"
 SectionEnd
 
 Section /o "-Programs, 32-bit" ProgramsWin32
@@ -144,6 +148,10 @@ Section /o "-Programs, 32-bit" ProgramsWin32
     File "${WIN32_DIR}/IoBench.exe"
     File "${WIN32_DIR}/kio.exe"
     File "${WIN32_DIR}/LICENSE-libmodbus.txt"
+    File "${WIN32_DIR}/LICENSE-mosquitto.txt"
+    File "${WIN32_DIR}/LICENSE-mosquitto-EPL-V20.txt"
+    File "${WIN32_DIR}/LICENSE-mosquitto-EDL-V10.txt"
+    File "${WIN32_DIR}/LICENSE-OpenSSL.txt"
 SectionEnd
 
 Section "-Start menu and uninstaller"
@@ -222,6 +230,10 @@ Section "Uninstall"
     Delete "$INSTDIR\IoBench.exe"
     Delete "$INSTDIR\kio.exe"
     Delete "$INSTDIR\LICENSE-libmodbus.txt"
+    Delete "$INSTDIR\LICENSE-mosquitto.txt"
+    Delete "$INSTDIR\LICENSE-mosquitto-EPL-V20.txt"
+    Delete "$INSTDIR\LICENSE-mosquitto-EDL-V10.txt"
+    Delete "$INSTDIR\LICENSE-OpenSSL.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"
     Delete "${SETTINGS_SHORTCUT}"

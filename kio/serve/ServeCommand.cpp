@@ -1,6 +1,9 @@
-// kio serve: the board as a Modbus TCP device. One thread waits in select on the listener and every connection, so
-// that no client waits on another; each whole request reads the board afresh (and switches it) through the register
-// map, or asks it for its name (device identification), and the reply goes out as libmodbus sends it.
+// kio serve: the board as a Modbus TCP device and on an MQTT broker. One thread waits in select on every socket of
+// every face (the listener, each Modbus connection, the broker's), so that no client waits on another and the board
+// is touched from this thread only. Modbus reads the board afresh for each whole request (and switches it) through
+// the register map, or asks it for its name (device identification); MQTT takes the changes that the poller reads
+// every --poll while it is connected, and switches through the same verified write. The watchdog counts from the
+// last Modbus request or the moment the broker's connection was lost.
 #include "BoardOnDevice.h"
 #include "Connections.h"
 #include "DeviceIdentification.h"
@@ -10,15 +13,20 @@
 #include "ServeOptions.h"
 #include "Sockets.h"
 #include "Watchdog.h"
+#include "mqtt/MqttFace.h"
+#include "mqtt/Topics.h"
 
 #include "kio/BoardSession.h"
+#include "kio/CommandError.h"
 #include "kio/Commands.h"
 #include "kio/Console.h"
 #include "kio/Interrupt.h"
 
-#include "board/ReadFailureWatcher.h"
+#include "board/CodePages.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 namespace kio {
@@ -34,41 +42,120 @@ std::string Milliseconds(int64_t milliseconds) {
     return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000) + "s" : std::to_string(milliseconds) + "ms";
 }
 
+// How long a clean stop waits for the broker to take "offline" and the disconnect.
+constexpr uint64_t LongestStop = 3000;
+
+uint64_t Earliest(uint64_t wait, std::optional<uint64_t> other) {
+    return other ? std::min(wait, *other) : wait;
+}
+
+std::string WhileFailing(const ServeOptions& options, const std::string& base) {
+    std::string text;
+    if (options.Modbus)
+        text = "requests get exception 04 (server device failure)";
+    if (options.Mqtt)
+        text += (text.empty() ? "" : " and ") + mqtt::StatusTopic(base) + " says " + mqtt::StatusReadFailed;
+    return text;
+}
+
 class Server {
 public:
-    Server(const ServeOptions& options, int32_t device, const ServeLog& log)
-        : FOptions(options), FDevice(device), FBoard(device), FLog(log),
-          FConnections(options.Allowed, options.MaxClients, log), FWatchdog(options.WatchdogMilliseconds, Now()) {}
+    Server(const ServeOptions& options, int32_t device, const ServeLog& log,
+           const std::optional<mqtt::FaceSettings>& mqttSettings)
+        : FOptions(options), FDevice(device),
+          FBoard(device, log, WhileFailing(options, mqttSettings ? mqttSettings->Base : "")), FLog(log),
+          FConnections(options.Allowed, options.MaxClients, log), FWatchdog(options.WatchdogMilliseconds, Now()) {
+        if (mqttSettings)
+            FMqtt = std::make_unique<mqtt::MqttFace>(*mqttSettings, FBoard, log);
+    }
 
     // Serves until Ctrl+C, Ctrl+Break or the console closing.
-    void Run(const Listener& listener, InterruptWatch& interrupts) {
+    void Run(const Listener* listener, InterruptWatch& interrupts) {
         const RequestHandler answer = [this](Connection& connection, const std::vector<uint8_t>& request,
                                              std::string& closeReason) {
             return Answer(connection, request, closeReason);
         };
+        if (FMqtt)
+            FMqtt->Start(Now());
+        uint64_t nextPoll = Now();
         while (!interrupts.Interrupted()) {
-            fd_set readable;
+            fd_set readable, writable, failed;
             FD_ZERO(&readable);
-            FD_SET(listener.Socket(), &readable);
+            FD_ZERO(&writable);
+            FD_ZERO(&failed);
+            if (listener)
+                FD_SET(listener->Socket(), &readable);
             FConnections.Watch(readable);
-            const uint64_t wait = std::min(LongestWait, FWatchdog.MillisecondsLeft(Now()).value_or(LongestWait));
-            timeval timeout{static_cast<long>(wait / 1000), static_cast<long>(wait % 1000 * 1000)};
-            const int ready = select(0, &readable, nullptr, nullptr, &timeout);
-            if (ready == SOCKET_ERROR)
-                throw std::runtime_error("select failed (" + SocketErrorText(WSAGetLastError()) + ")");
-            if (ready > 0) {
-                if (FD_ISSET(listener.Socket(), &readable))
-                    FConnections.AcceptFrom(listener.Socket());
-                FConnections.Serve(readable, answer);
+            if (FMqtt)
+                FMqtt->Watch(readable, writable, failed);
+            const uint64_t now = Now();
+            uint64_t wait = Earliest(LongestWait, FWatchdog.MillisecondsLeft(now));
+            if (FMqtt) {
+                wait = Earliest(wait, FMqtt->MillisecondsLeft(now));
+                if (FMqtt->Connected())
+                    wait = Earliest(wait, nextPoll > now ? nextPoll - now : 0);
             }
+            Wait(readable, writable, failed, wait);
+            if (listener && FD_ISSET(listener->Socket(), &readable))
+                FConnections.AcceptFrom(listener->Socket());
+            FConnections.Serve(readable, answer);
+            if (FMqtt)
+                ServeMqtt(readable, writable, failed, nextPoll);
             if (FWatchdog.Fire(Now()))
                 SwitchAllOff();
         }
         FConnections.CloseAll("kio serve is stopping");
+        if (FMqtt)
+            StopMqtt();
         FLog.Event("stopped by Ctrl+C, Ctrl+Break or the console closing; the outputs are left as they are");
     }
 
 private:
+    // select over the sets; with no socket at all (MQTT between connections, without Modbus) a plain sleep, since
+    // Winsock refuses empty sets.
+    static void Wait(fd_set& readable, fd_set& writable, fd_set& failed, uint64_t wait) {
+        if (readable.fd_count == 0 && writable.fd_count == 0 && failed.fd_count == 0) {
+            Sleep(static_cast<DWORD>(wait));
+            return;
+        }
+        timeval timeout{static_cast<long>(wait / 1000), static_cast<long>(wait % 1000 * 1000)};
+        if (select(0, &readable, &writable, &failed, &timeout) == SOCKET_ERROR)
+            throw std::runtime_error("select failed (" + SocketErrorText(WSAGetLastError()) + ")");
+    }
+
+    void ServeMqtt(const fd_set& readable, const fd_set& writable, const fd_set& failed, uint64_t& nextPoll) {
+        FMqtt->Serve(readable, writable, failed, Now());
+        FMqtt->Tick(Now());
+        if (FMqtt->RefusedAtStart())
+            throw CommandError(ExitBrokerRefused, "the broker at " + mqtt::BrokerUrlText(FOptions.Mqtt->Broker) +
+                                                      " refused the connection: " + *FMqtt->RefusedAtStart());
+        // The poller: the board is read for changes only while a face publishes them.
+        const uint64_t now = Now();
+        if (FMqtt->Connected()) {
+            // A connected broker keeps the watchdog from firing; its time counts from the loss.
+            FWatchdog.Request(now);
+            if (now >= nextPoll) {
+                nextPoll = now + static_cast<uint64_t>(FOptions.PollMilliseconds);
+                FMqtt->Polled(FBoard.Read());
+            }
+        }
+    }
+
+    void StopMqtt() {
+        FMqtt->Stop();
+        const uint64_t until = Now() + LongestStop;
+        while (!FMqtt->Stopped() && Now() < until) {
+            fd_set readable, writable, failed;
+            FD_ZERO(&readable);
+            FD_ZERO(&writable);
+            FD_ZERO(&failed);
+            FMqtt->Watch(readable, writable, failed);
+            Wait(readable, writable, failed, LongestWait);
+            FMqtt->Serve(readable, writable, failed, Now());
+            FMqtt->Tick(Now());
+        }
+    }
+
     static uint64_t Now() { return GetTickCount64(); }
 
     bool Answer(Connection& connection, const std::vector<uint8_t>& request, std::string& closeReason) {
@@ -114,26 +201,12 @@ private:
         }
         for (int output : outcome.NotFollowed)
             FLog.Error("output " + std::to_string(output) + " did not follow what " + connection.Peer + " asked");
-        // A request refused before the board was read tells nothing of it.
-        if (!outcome.ReadFailure && !outcome.Read)
-            return;
-        switch (FReads.Note(!outcome.ReadFailure)) {
-        case board::ReadFailureWatcher::Change::StartedFailing:
-            FLog.Error(ReadFailure(FDevice, *outcome.ReadFailure) +
-                       "; requests get exception 04 (server device failure) until it reads again");
-            break;
-        case board::ReadFailureWatcher::Change::ReadsAgain:
-            FLog.Event("the board reads again");
-            break;
-        case board::ReadFailureWatcher::Change::None:
-            break;
-        }
     }
 
     // The fail-safe state: every output off, whatever the last read-back said, since the board may not read.
     void SwitchAllOff() {
         FLog.Event("watchdog: no request for " + Milliseconds(*FOptions.WatchdogMilliseconds) +
-                   ", switching every output off");
+                   (FMqtt ? " and no broker connection" : "") + ", switching every output off");
         for (int output = 0; output < board::SignalsPerDirection; ++output) {
             const int32_t result = FBoard.Write(output, false);
             if (result != 0)
@@ -151,13 +224,23 @@ private:
     ConnectionSet FConnections;
     ModbusReplies FReplies;
     Watchdog FWatchdog;
-    board::ReadFailureWatcher FReads;
+    std::unique_ptr<mqtt::MqttFace> FMqtt;
 };
 
-std::string StartLine(const ServeOptions& options, const Ipv4Endpoint& bound, int32_t device) {
-    std::string line = "listening on " + Ipv4EndpointText(bound) + ", device " + std::to_string(device) +
-                       ", map version " + std::to_string(MapVersion) + ", up to " + std::to_string(options.MaxClients) +
-                       " clients";
+// "listening on 127.0.0.1:502, device 0, map version 1, up to 16 clients, ..." for Modbus, "mqtt mqtt://..." for
+// MQTT, and what both share.
+std::string StartLine(const ServeOptions& options, const Listener* listener, int32_t device,
+                      const std::optional<mqtt::FaceSettings>& mqtt) {
+    std::string line;
+    if (listener)
+        line = "listening on " + Ipv4EndpointText(listener->Bound()) + ", device " + std::to_string(device) +
+               ", map version " + std::to_string(MapVersion) + ", up to " + std::to_string(options.MaxClients) +
+               " clients";
+    if (mqtt)
+        line += std::string(line.empty() ? "device " + std::to_string(device) + ", " : ", ") + "mqtt " +
+                mqtt::BrokerUrlText(mqtt->Client.Broker) + " as " + mqtt->Client.ClientId + ", base " + mqtt->Base +
+                ", poll " + Milliseconds(options.PollMilliseconds) +
+                (mqtt->DiscoveryPrefix.empty() ? ", no discovery" : ", discovery " + mqtt->DiscoveryPrefix);
     if (options.ReadOnly)
         line += ", read-only";
     if (!options.Allowed.empty()) {
@@ -171,22 +254,90 @@ std::string StartLine(const ServeOptions& options, const Ipv4Endpoint& bound, in
     return line;
 }
 
+std::string ComputerNameUtf8() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!GetComputerNameW(name, &length))
+        return "pc";
+    return board::Utf16ToUtf8(std::wstring(name, length));
+}
+
+// The first line of the file, without its line end; never written anywhere else.
+std::string PasswordFromFile(const std::string& path) {
+    FILE* file = _wfopen(board::Utf8ToUtf16(path).c_str(), L"rb");
+    if (!file)
+        throw UsageError("--mqtt-password-file: cannot read " + path);
+    std::string text;
+    char buffer[512];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < 64 * 1024)
+        text.append(buffer, read);
+    fclose(file);
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+std::string PasswordFromEnvironment() {
+    const wchar_t* value = _wgetenv(board::Utf8ToUtf16(mqtt::PasswordVariable).c_str());
+    return value ? board::Utf16ToUtf8(value) : "";
+}
+
+mqtt::FaceSettings MqttSettings(const ServeOptions& options, int32_t device) {
+    const mqtt::MqttOptions& given = *options.Mqtt;
+    mqtt::FaceSettings settings;
+    settings.ComputerNameUtf8 = ComputerNameUtf8();
+    settings.Base = given.Base.value_or(mqtt::DefaultBaseTopic(settings.ComputerNameUtf8, device));
+    settings.DiscoveryPrefix = given.DiscoveryPrefix;
+    settings.SoftwareVersion = KORVEL_VERSION;
+    settings.ReadOnly = options.ReadOnly;
+    mqtt::ClientSettings& client = settings.Client;
+    client.Broker = given.Broker;
+    client.ClientId = given.ClientId.value_or(mqtt::DefaultClientId(settings.Base));
+    client.User = given.User;
+    if (!given.User.empty())
+        client.Password = given.PasswordFile.empty() ? PasswordFromEnvironment() : PasswordFromFile(given.PasswordFile);
+    client.CaFile = given.CaFile;
+    client.CertFile = given.CertFile;
+    client.KeyFile = given.KeyFile;
+    client.WillTopic = mqtt::StatusTopic(settings.Base);
+    return settings;
+}
+
 } // namespace
 
 int RunServe(Invocation& invocation) {
     const auto& options = std::any_cast<const ServeOptions&>(invocation.Prepared);
     const int32_t device = invocation.Device;
     const WinsockSession winsock;
-    const Listener listener(options.Listen);
-    if (!IsLoopback(options.Listen.Address))
-        StandardError().WriteLine("kio: warning: " + Ipv4EndpointText(listener.Bound()) +
-                                  " can be reached from other machines, and Modbus has no authentication: anyone "
-                                  "who reaches it can switch the outputs (--allow and --read-only limit that).");
+    std::unique_ptr<Listener> listener;
+    if (options.Modbus) {
+        listener = std::make_unique<Listener>(options.Listen);
+        if (!IsLoopback(options.Listen.Address))
+            StandardError().WriteLine("kio: warning: " + Ipv4EndpointText(listener->Bound()) +
+                                      " can be reached from other machines, and Modbus has no authentication: anyone "
+                                      "who reaches it can switch the outputs (--allow and --read-only limit that).");
+    }
+    std::optional<mqtt::FaceSettings> mqttSettings;
+    std::optional<mqtt::MqttLibrary> mqttLibrary;
+    if (options.Mqtt) {
+        mqttSettings = MqttSettings(options, device);
+        const std::string warning = mqtt::PlainBrokerWarning(options.Mqtt->Broker);
+        if (!warning.empty())
+            StandardError().WriteLine("kio: warning: " + warning);
+        mqttLibrary.emplace();
+    }
     const ServeLog log(options.Quiet);
     InterruptWatch interrupts;
-    Server server(options, device, log);
-    log.Start(StartLine(options, listener.Bound(), device));
-    server.Run(listener, interrupts);
+    std::unique_ptr<Server> server;
+    try {
+        server = std::make_unique<Server>(options, device, log, mqttSettings);
+    } catch (const CommandError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        // Settings the MQTT library cannot use (a TLS file that does not load).
+        throw UsageError(error.what());
+    }
+    log.Start(StartLine(options, listener.get(), device, mqttSettings));
+    server->Run(listener.get(), interrupts);
     return ExitDone;
 }
 

@@ -8,6 +8,8 @@ namespace {
 
 constexpr int64_t ShortestWatchdog = 100;
 constexpr int64_t LongestWatchdog = 24LL * 60 * 60 * 1000;
+constexpr int64_t ShortestPoll = 10;
+constexpr int64_t LongestPoll = 10000;
 
 std::optional<std::vector<Ipv4Address>> AllowedOf(const std::string& text) {
     std::vector<Ipv4Address> allowed;
@@ -28,22 +30,32 @@ std::optional<std::vector<Ipv4Address>> AllowedOf(const std::string& text) {
 } // namespace
 
 const OptionList& ServeOptionDeclarations() {
-    static const OptionList options = {
-        ValueOption("listen", "ADDR:PORT",
-                    "The IPv4 address of this machine and the port to listen on (default 127.0.0.1:502; 0.0.0.0 for "
-                    "every address, port 0 for a free one).",
-                    CheckedValue<Ipv4Endpoint>(ParseIpv4Endpoint,
-                                               "an IPv4 address and a port, such as 127.0.0.1:502 or 0.0.0.0:502")),
-        SwitchOption("read-only", "Refuses every write (exception 01), so nothing is switched; not with --watchdog."),
-        ValueOption("allow", "ADDR[,ADDR...]", "Lets in only these client addresses.",
-                    CheckedValue<std::vector<Ipv4Address>>(
-                        AllowedOf, "IPv4 addresses separated by commas, such as 192.168.1.20,192.168.1.21")),
-        ValueOption("max-clients", "N", "At most N connections at a time, 1 to 1000 (default 16).",
-                    WholeNumberValue(1, MostClients, "a number from 1 to " + std::to_string(MostClients))),
-        ValueOption("watchdog", "T", "Switches every output off once no request came for T, 100ms to 24h.",
-                    DurationValue(ShortestWatchdog, LongestWatchdog, "100ms to 24h")),
-        SwitchOption("quiet", "Logs only the start line, which tells the port, and errors."),
-    };
+    static const OptionList options = [] {
+        OptionList list = {
+            ValueOption(
+                "listen", "ADDR:PORT",
+                "The IPv4 address of this machine and the port to listen on (default 127.0.0.1:502; 0.0.0.0 for "
+                "every address, port 0 for a free one).",
+                CheckedValue<Ipv4Endpoint>(ParseIpv4Endpoint,
+                                           "an IPv4 address and a port, such as 127.0.0.1:502 or 0.0.0.0:502")),
+            SwitchOption("read-only",
+                         "Refuses every write (exception 01), so nothing is switched; not with --watchdog."),
+            ValueOption("allow", "ADDR[,ADDR...]", "Lets in only these client addresses.",
+                        CheckedValue<std::vector<Ipv4Address>>(
+                            AllowedOf, "IPv4 addresses separated by commas, such as 192.168.1.20,192.168.1.21")),
+            ValueOption("max-clients", "N", "At most N connections at a time, 1 to 1000 (default 16).",
+                        WholeNumberValue(1, MostClients, "a number from 1 to " + std::to_string(MostClients))),
+            ValueOption("watchdog", "T", "Switches every output off once no request came for T, 100ms to 24h.",
+                        DurationValue(ShortestWatchdog, LongestWatchdog, "100ms to 24h")),
+            SwitchOption("quiet", "Logs only the start line, which tells the port, and errors."),
+            ValueOption("poll", "T",
+                        "How often the board is read for changes to publish (MQTT), 10ms to 10s (default 100ms).",
+                        DurationValue(ShortestPoll, LongestPoll, "10ms to 10s")),
+        };
+        const OptionList& mqtt = mqtt::MqttOptionDeclarations();
+        list.insert(list.end(), mqtt.begin(), mqtt.end());
+        return list;
+    }();
     return options;
 }
 
@@ -55,6 +67,11 @@ ServeOptions ServeOptionsOf(const OptionValues& values) {
     options.MaxClients = static_cast<int>(values.Find<long long>("max-clients").value_or(DefaultMaxClients));
     options.WatchdogMilliseconds = values.Find<int64_t>("watchdog");
     options.Quiet = values.Switched("quiet");
+    options.PollMilliseconds = values.Find<int64_t>("poll").value_or(DefaultPollMilliseconds);
+    options.Mqtt = mqtt::MqttOptionsOf(values);
+    options.Modbus = !options.Mqtt || values.Has("listen");
+    if (!options.Modbus && (values.Has("allow") || values.Has("max-clients")))
+        throw UsageError("--allow and --max-clients are for Modbus, which --mqtt without --listen does not start");
     if (options.ReadOnly && options.WatchdogMilliseconds)
         throw UsageError("--read-only and --watchdog cannot be used together: a read-only server switches nothing, "
                          "and the watchdog would switch the outputs off");

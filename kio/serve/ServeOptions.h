@@ -1,7 +1,9 @@
-// What kio serve is told on its command line: where it listens, whom it lets in and what it lets them do.
+// What kio serve is told on its command line: which faces it shows (Modbus TCP, MQTT), where, whom it lets in and
+// what it lets them do.
 #pragma once
 
 #include "Ipv4Endpoint.h"
+#include "mqtt/MqttOptions.h"
 
 #include "kio/Options.h"
 
@@ -15,8 +17,11 @@ constexpr Ipv4Endpoint DefaultListen{0x7F000001, 502};
 constexpr int DefaultMaxClients = 16;
 // Every connection is one socket in the select() sets, which hold FD_SETSIZE beside the listener.
 constexpr int MostClients = 1000;
+constexpr int64_t DefaultPollMilliseconds = 100;
 
 struct ServeOptions {
+    // Modbus TCP is served unless only another face is asked for (--mqtt without --listen).
+    bool Modbus = true;
     // Port 0 lets the system choose a free one.
     Ipv4Endpoint Listen = DefaultListen;
     // Every write function answered with "illegal function"; nothing is written.
@@ -26,6 +31,9 @@ struct ServeOptions {
     int MaxClients = DefaultMaxClients;
     // Every output switched off once no request has come for so long.
     std::optional<int64_t> WatchdogMilliseconds;
+    // How often the board is read for the faces that publish its changes (MQTT).
+    int64_t PollMilliseconds = DefaultPollMilliseconds;
+    std::optional<mqtt::MqttOptions> Mqtt;
     // Only errors in the log.
     bool Quiet = false;
 };

@@ -24,7 +24,8 @@ TEST_F(CommandLine, HelpShowsEveryCommandTheGlobalOptionsAndTheExitCodesWithoutT
         "  kio watch [--interval T] [--count N] [--duration T] [--csv]\r\n",
         "  kio names\r\n",
         "  kio serve [--listen ADDR:PORT] [--read-only] [--allow ADDR[,ADDR...]]\r\n"
-        "            [--max-clients N] [--watchdog T] [--quiet]\r\n",
+        "            [--max-clients N] [--watchdog T] [--quiet] [--poll T] [--mqtt URL]\r\n",
+        "      --mqtt-password-file FILE\r\n",
         "  --device N ",
         "  --help, -h, /? ",
         "\r\n  0    done\r\n",
@@ -37,6 +38,7 @@ TEST_F(CommandLine, HelpShowsEveryCommandTheGlobalOptionsAndTheExitCodesWithoutT
         "\r\n  7    no supported board, or several",
         "\r\n  8    kio serve cannot listen: the port is in use",
         "\r\n  9    kio watch --count N ended by its --duration before N changes\r\n",
+        "\r\n  10   kio serve --mqtt: the broker refused the login at start",
         "      --read-only ",
         "not with --watchdog.",
         "\r\n  130  a pulse was interrupted",

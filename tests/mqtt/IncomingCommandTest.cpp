@@ -50,12 +50,14 @@ TEST(IncomingCommandTest, PulseTakesADurationFromOneMillisecondToADay) {
         {"korvel/desk-0/out/2/pulse", "86400s", PulseOutput{2, 86400000}},
         {"korvel/desk-0/out/2/pulse", "86400000ms", PulseOutput{2, 86400000}},
         {"korvel/desk-0/out/2/pulse", "2S", PulseOutput{2, 2000}},
+        {"korvel/desk-0/out/2/pulse", "1m30s", PulseOutput{2, 90000}},
+        {"korvel/desk-0/out/2/pulse", "24h", PulseOutput{2, 86400000}},
     });
 }
 
 TEST(IncomingCommandTest, AnythingElseIsIgnoredWithALineNamingTopicPayloadAndWhy) {
     const std::string notASwitchWord = ": not ON, OFF, on, off, 1, 0, true or false";
-    const std::string notADuration = ": not a duration from 1ms to 24h, such as 500ms or 2s";
+    const std::string notADuration = ": not a duration from 1ms to 24h, such as 500ms, 2s or 1m30s";
     const std::string notACommand = ": not a command topic";
     const auto ignored = [](const std::string& topic, const std::string& payload, const std::string& why) {
         return IgnoredCommand{"ignored \"" + topic + "\" \"" + payload + "\"" + why};
@@ -73,7 +75,7 @@ TEST(IncomingCommandTest, AnythingElseIsIgnoredWithALineNamingTopicPayloadAndWhy
         {"korvel/desk-0/out/3/pulse", "86400001ms", ignored("korvel/desk-0/out/3/pulse", "86400001ms", notADuration)},
         {"korvel/desk-0/out/3/pulse", "0.0005s", ignored("korvel/desk-0/out/3/pulse", "0.0005s", notADuration)},
         {"korvel/desk-0/out/3/pulse", "500", ignored("korvel/desk-0/out/3/pulse", "500", notADuration)},
-        {"korvel/desk-0/out/3/pulse", "2h", ignored("korvel/desk-0/out/3/pulse", "2h", notADuration)},
+        {"korvel/desk-0/out/3/pulse", "25h", ignored("korvel/desk-0/out/3/pulse", "25h", notADuration)},
         {"korvel/desk-0/out/3/pulse", "-5ms", ignored("korvel/desk-0/out/3/pulse", "-5ms", notADuration)},
         {"korvel/desk-0/out/3/pulse", "ON", ignored("korvel/desk-0/out/3/pulse", "ON", notADuration)},
         {"korvel/desk-0/out/16/set", "ON", ignored("korvel/desk-0/out/16/set", "ON", notACommand)},

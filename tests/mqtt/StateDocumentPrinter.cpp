@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         const size_t equals = entry.find('=');
         names.at(static_cast<size_t>(std::stoi(entry.substr(0, equals)))) = entry.substr(equals + 1);
     }
-    const std::string document = kio::serve::mqtt::StateDocument(std::atoi(argv[1]), board::SignalStates(bytes), names);
+    const std::string document = kio::serve::mqtt::StateDocumentMessage("korvel/printer-0", std::atoi(argv[1]),
+                                                                        board::SignalStates(bytes), names)
+                                     .Payload;
     std::printf("%s\n", document.c_str());
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "kio/serve/mqtt/StateMessages.h"
-#include "kio/serve/mqtt/SignalPolarity.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,8 +30,8 @@ TEST(StateMessagesTest, OnIsAnEnergizedOutputAndAHighInput) {
     };
     for (const Case& c : cases) {
         const board::SignalStates states(c.bytes);
-        EXPECT_EQ(OutputIsOn(states, c.n), c.outputOn) << states.Raw() << " output " << c.n;
-        EXPECT_EQ(InputIsHigh(states, c.n), c.inputHigh) << states.Raw() << " input " << c.n;
+        EXPECT_EQ(states.IsOn(c.n), c.outputOn) << states.Raw() << " output " << c.n;
+        EXPECT_EQ(states.IsHigh(c.n), c.inputHigh) << states.Raw() << " input " << c.n;
     }
 }
 

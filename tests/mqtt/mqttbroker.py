@@ -85,7 +85,8 @@ class Certificates:
 class Broker:
     """mosquitto with a plain listener (anonymous), and optionally a TLS listener and a plain one with a login."""
 
-    def __init__(self, mosquitto, folder, certificates=None, login=None):
+    def __init__(self, mosquitto, folder, certificates=None, login=None, settings=()):
+        """`settings`: more lines of the broker's configuration (such as "max_queued_messages 0")."""
         self.folder = folder
         self.plain_port = free_port()
         self.tls_port = free_port() if certificates else None
@@ -93,7 +94,7 @@ class Broker:
         # Started as root, mosquitto would change to its own user, which cannot read the test's files.
         lines = ["per_listener_settings true", f"user {getpass.getuser()}", "persistence false",
                  "log_dest stderr", "log_type all",
-                 f"listener {self.plain_port} 127.0.0.1", "allow_anonymous true"]
+                 *settings, f"listener {self.plain_port} 127.0.0.1", "allow_anonymous true"]
         if certificates:
             lines += [f"listener {self.tls_port} 127.0.0.1", "allow_anonymous true",
                       f"cafile {certificates.ca}", f"certfile {certificates.server_cert}",

@@ -47,13 +47,17 @@ def wait_until(what, condition, seconds):
 class KioServer:
     """`kio serve --listen 127.0.0.1:0 <arguments>` in a folder of its own below `parent`."""
 
-    def __init__(self, parent, name, kio_exe, trelusb_dll, *arguments, board=BOARD, listen="127.0.0.1:0"):
+    def __init__(self, parent, name, kio_exe, trelusb_dll, *arguments, board=BOARD, listen="127.0.0.1:0", files=None):
+        """`files`: more files beside kio.exe before it starts, by name (such as IoBench.INI with the names)."""
         self.name = name
         self.folder = os.path.join(parent, name)
         os.makedirs(self.folder)
         shutil.copy(kio_exe, os.path.join(self.folder, "kio.exe"))
         shutil.copy(trelusb_dll, os.path.join(self.folder, "TRELUSB.dll"))
         self.configure(board)
+        for file_name, text in (files or {}).items():
+            with open(os.path.join(self.folder, file_name), "w", newline="\r\n") as file:
+                file.write(text)
         self.output_path = os.path.join(self.folder, "serve.out")
         self.error_path = os.path.join(self.folder, "serve.err")
         words = ["serve", *arguments] + (["--listen", listen] if listen else [])

@@ -1,24 +1,18 @@
 #include "IncomingCommand.h"
 
+#include "kio/ValueParsing.h"
+
 #include "board/Signals.h"
 
 namespace kio::serve::mqtt {
 
 namespace {
 
-constexpr size_t MostDurationDigits = 9;
 // A topic comes from the broker and may be long; the log shows its start.
 constexpr size_t LoggedTopicBytes = 160;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string Lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 // "0" to "15" without a sign or a leading zero.
@@ -46,35 +40,6 @@ IgnoredCommand Ignored(const std::string& topic, const std::string& payload, con
 }
 
 } // namespace
-
-std::optional<int64_t> ParseDurationMilliseconds(const std::string& text) {
-    size_t end = 0;
-    while (end < text.size() && IsDigit(text[end]))
-        ++end;
-    const std::string whole = text.substr(0, end);
-    std::string fraction;
-    if (end < text.size() && text[end] == '.') {
-        const size_t start = ++end;
-        while (end < text.size() && IsDigit(text[end]))
-            ++end;
-        fraction = text.substr(start, end - start);
-        if (fraction.empty())
-            return std::nullopt;
-    }
-    const std::string unit = Lowered(text.substr(end));
-    if (whole.empty() || whole.size() > MostDurationDigits || (unit != "ms" && unit != "s"))
-        return std::nullopt;
-    // Seconds carry three decimals of milliseconds; anything finer must be zeros.
-    const size_t millisecondDecimals = unit == "s" ? 3 : 0;
-    int64_t milliseconds = std::stoll(whole);
-    for (size_t i = 0; i < millisecondDecimals; ++i)
-        milliseconds = milliseconds * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
-    for (size_t i = millisecondDecimals; i < fraction.size(); ++i) {
-        if (fraction[i] != '0')
-            return std::nullopt;
-    }
-    return milliseconds;
-}
 
 std::string QuotedForLog(const std::string& bytes, size_t most) {
     static const char* const Hex = "0123456789ABCDEF";
@@ -119,9 +84,9 @@ IncomingCommand ParseIncomingCommand(const std::string& base, const std::string&
             return Ignored(topic, payload, "not ON, OFF, on, off, 1, 0, true or false");
         return SetOutput{*output, *on};
     }
-    const std::optional<int64_t> milliseconds = ParseDurationMilliseconds(payload);
+    const std::optional<int64_t> milliseconds = ParseMilliseconds(payload);
     if (!milliseconds || *milliseconds < ShortestPulseMilliseconds || *milliseconds > LongestPulseMilliseconds)
-        return Ignored(topic, payload, "not a duration from 1ms to 24h, such as 500ms or 2s");
+        return Ignored(topic, payload, "not a duration from 1ms to 24h, such as 500ms, 2s or 1m30s");
     return PulseOutput{*output, *milliseconds};
 }
 

@@ -24,7 +24,7 @@ struct SetOutput {
     bool operator==(const SetOutput& other) const { return Output == other.Output && On == other.On; }
 };
 
-// <base>/out/<n>/pulse with a duration such as 500ms or 2s: on, then off after it.
+// <base>/out/<n>/pulse with a duration as kio pulse takes it (500ms, 2s, 1m30s): on, then off after it.
 struct PulseOutput {
     int Output = 0;
     int64_t Milliseconds = 0;
@@ -43,10 +43,6 @@ using IncomingCommand = std::variant<SetOutput, PulseOutput, IgnoredCommand>;
 
 // The command that `payload` (any bytes) on `topic` is under `base`.
 IncomingCommand ParseIncomingCommand(const std::string& base, const std::string& topic, const std::string& payload);
-
-// A duration as kio pulse takes it: a decimal number and "ms" or "s" ("500ms", "1.5s", "2s") in whole milliseconds;
-// nothing otherwise.
-std::optional<int64_t> ParseDurationMilliseconds(const std::string& text);
 
 // Bytes as a log line shows them, in double quotes: printable ASCII as it is (with \" and \\), every other byte as
 // \xNN, cut after `most` bytes with "..." after the closing quote.

@@ -1,9 +1,8 @@
 #include "StateMessages.h"
 
-#include "SignalPolarity.h"
 #include "Topics.h"
 
-#include "board/JsonText.h"
+#include "board/BoardDocument.h"
 
 namespace kio::serve::mqtt {
 
@@ -12,31 +11,11 @@ const char* const PayloadOff = "OFF";
 
 namespace {
 
-bool IsOn(const board::SignalStates& states, const board::SignalId& signal) {
-    return signal.Kind == board::Direction::Output ? OutputIsOn(states, signal.Number)
-                                                   : InputIsHigh(states, signal.Number);
-}
-
 OutgoingMessage StateMessage(const std::string& base, const board::SignalStates& states,
                              const board::SignalId& signal) {
     const std::string topic =
         signal.Kind == board::Direction::Output ? OutputTopic(base, signal.Number) : InputTopic(base, signal.Number);
-    return {topic, IsOn(states, signal) ? PayloadOn : PayloadOff, true};
-}
-
-std::string JsonSignals(board::Direction kind, const board::SignalStates& states,
-                        const board::SignalNameList& namesUtf8) {
-    const char* const stateKey = kind == board::Direction::Output ? "\"on\"" : "\"high\"";
-    std::string entries;
-    for (int n = 0; n < board::SignalsPerDirection; ++n) {
-        const board::SignalId signal{kind, n};
-        if (n > 0)
-            entries += ", ";
-        entries += "{\"n\": " + std::to_string(n) +
-                   ", \"name\": " + board::JsonString(namesUtf8[board::SignalNameIndex(signal)]) + ", " + stateKey +
-                   ": " + (IsOn(states, signal) ? "true" : "false") + "}";
-    }
-    return "[" + entries + "]";
+    return {topic, states.IsActive(signal) ? PayloadOn : PayloadOff, true};
 }
 
 } // namespace
@@ -58,15 +37,9 @@ std::vector<OutgoingMessage> ChangedSignalMessages(const std::string& base, cons
     return messages;
 }
 
-std::string StateDocument(int32_t device, const board::SignalStates& states, const board::SignalNameList& namesUtf8) {
-    return "{\"device\": " + std::to_string(device) + ", \"raw\": " + board::JsonString(states.Raw()) +
-           ", \"outputs\": " + JsonSignals(board::Direction::Output, states, namesUtf8) +
-           ", \"inputs\": " + JsonSignals(board::Direction::Input, states, namesUtf8) + "}";
-}
-
 OutgoingMessage StateDocumentMessage(const std::string& base, int32_t device, const board::SignalStates& states,
-                                     const board::SignalNameList& namesUtf8) {
-    return {StateTopic(base), StateDocument(device, states, namesUtf8), true};
+                                     const board::SignalNameList& names) {
+    return {StateTopic(base), board::BoardDocumentJson(device, states, names), true};
 }
 
 } // namespace kio::serve::mqtt

@@ -23,12 +23,8 @@ std::vector<OutgoingMessage> SignalStateMessages(const std::string& base, const 
 std::vector<OutgoingMessage> ChangedSignalMessages(const std::string& base, const board::SignalStates& before,
                                                    const board::SignalStates& after);
 
-// kio get --json's document without its line end: {"device": 0, "raw": "...", "outputs": [{"n": 0, "name": "Pump",
-// "on": true}, ...], "inputs": [{"n": 0, "name": "", "high": false}, ...]}. The names are UTF-8.
-std::string StateDocument(int32_t device, const board::SignalStates& states, const board::SignalNameList& namesUtf8);
-
-// The document as <base>/state.
+// kio get --json's document (board/BoardDocument.h) as <base>/state; the names as the bench keeps them (ANSI).
 OutgoingMessage StateDocumentMessage(const std::string& base, int32_t device, const board::SignalStates& states,
-                                     const board::SignalNameList& namesUtf8);
+                                     const board::SignalNameList& names);
 
 } // namespace kio::serve::mqtt
