@@ -15,13 +15,6 @@ namespace kio::config {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates), so that a file saved in another code
 // page is told as such rather than read as garbled names.
 bool IsUtf8(const std::string& bytes) {
@@ -66,6 +59,13 @@ bool IsUtf8(const std::string& bytes) {
 
 } // namespace
 
+std::string TrimmedIniPart(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string PlaceOf(const std::string& file, int line, const std::string& key) {
     return file + ":" + std::to_string(line) + ": " + key;
 }
@@ -86,19 +86,20 @@ IniText ParseIniText(const std::string& file, const std::string& bytes) {
             line.pop_back();
         if (!IsUtf8(line))
             RefuseLine(file, number, "not UTF-8 text (save the file as UTF-8)");
-        const std::string content = Trimmed(line);
+        const std::string content = TrimmedIniPart(line);
         if (content.empty() || content[0] == ';' || content[0] == '#')
             continue;
         if (content[0] == '[') {
-            if (content.back() != ']' || Trimmed(content.substr(1, content.size() - 2)).empty())
+            if (content.back() != ']' || TrimmedIniPart(content.substr(1, content.size() - 2)).empty())
                 RefuseLine(file, number, "a section is written [name], not \"" + content + "\"");
-            text.Sections.push_back({Trimmed(content.substr(1, content.size() - 2)), number});
+            text.Sections.push_back({TrimmedIniPart(content.substr(1, content.size() - 2)), number});
             continue;
         }
         const size_t equals = content.find('=');
-        if (equals == std::string::npos || Trimmed(content.substr(0, equals)).empty())
+        if (equals == std::string::npos || TrimmedIniPart(content.substr(0, equals)).empty())
             RefuseLine(file, number, "a setting is written key = value, not \"" + content + "\"");
-        IniEntry entry{{}, Trimmed(content.substr(0, equals)), Trimmed(content.substr(equals + 1)), number};
+        IniEntry entry{
+            {}, TrimmedIniPart(content.substr(0, equals)), TrimmedIniPart(content.substr(equals + 1)), number};
         if (text.Sections.empty())
             RefuseLine(file, number, entry.Key + " stands before any [section]");
         entry.Section = text.Sections.back().Name;

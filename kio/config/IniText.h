@@ -30,6 +30,9 @@ struct IniText {
     std::vector<IniEntry> Entries;
 };
 
+// The text without the spaces and tabs around it, as a line's parts are read.
+std::string TrimmedIniPart(const std::string& text);
+
 // "FILE:LINE: key": how a message names where a value was written.
 std::string PlaceOf(const std::string& file, int line, const std::string& key);
 

@@ -1,32 +1,27 @@
 #include "ConfigUpdate.h"
 
+#include "kio/config/IniText.h"
+
 #include <vector>
 
 namespace kio::service {
 
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // "[name]" -> "name"; empty for any other line.
 std::string SectionOf(const std::string& line) {
-    const std::string content = Trimmed(line);
+    const std::string content = config::TrimmedIniPart(line);
     if (content.size() < 2 || content.front() != '[' || content.back() != ']')
         return {};
-    return Trimmed(content.substr(1, content.size() - 2));
+    return config::TrimmedIniPart(content.substr(1, content.size() - 2));
 }
 
 std::string KeyOf(const std::string& line) {
-    const std::string content = Trimmed(line);
+    const std::string content = config::TrimmedIniPart(line);
     if (content.empty() || content[0] == ';' || content[0] == '#' || content[0] == '[')
         return {};
     const size_t equals = content.find('=');
-    return equals == std::string::npos ? std::string() : Trimmed(content.substr(0, equals));
+    return equals == std::string::npos ? std::string() : config::TrimmedIniPart(content.substr(0, equals));
 }
 
 } // namespace
@@ -61,14 +56,14 @@ std::string WithSetting(const std::string& text, const std::string& section, con
         if (KeyOf(lines[i]) == key) {
             lines[i] = setting;
             done = true;
-        } else if (!Trimmed(lines[i]).empty()) {
+        } else if (!config::TrimmedIniPart(lines[i]).empty()) {
             lastOfSection = i;
         }
     }
     if (!done && lastOfSection != std::string::npos) {
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastOfSection + 1), setting);
     } else if (!done) {
-        if (!lines.empty() && !Trimmed(lines.back()).empty())
+        if (!lines.empty() && !config::TrimmedIniPart(lines.back()).empty())
             lines.push_back("");
         lines.push_back("[" + section + "]");
         lines.push_back(setting);

@@ -1,23 +1,11 @@
 #include "KioProcess.h"
 
-#include <fstream>
-#include <iterator>
+#include "harness/StandardFiles.h"
 
 namespace {
 
 const char* const OutputFile = "stdout.txt";
 const char* const ErrorFile = "stderr.txt";
-
-HANDLE InheritableFile(const std::string& path, DWORD creation) {
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                       creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-std::string ReadShared(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 std::wstring Wide(const std::string& text) {
     const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -30,10 +18,10 @@ std::wstring Wide(const std::string& text) {
 
 KioProcess::KioProcess(const std::string& program, const std::wstring& arguments, const std::string& currentFolder,
                        DWORD creationFlags, Output output) {
-    HANDLE input = InheritableFile("NUL", OPEN_EXISTING);
-    HANDLE out = output == Output::Console ? InheritableFile("CONOUT$", OPEN_EXISTING)
-                                           : InheritableFile(FCapture.Path() + OutputFile, CREATE_ALWAYS);
-    HANDLE err = InheritableFile(FCapture.Path() + ErrorFile, CREATE_ALWAYS);
+    HANDLE input = harness::OpenInheritableFile("NUL", OPEN_EXISTING);
+    HANDLE out = output == Output::Console ? harness::OpenInheritableFile("CONOUT$", OPEN_EXISTING)
+                                           : harness::OpenInheritableFile(FCapture.Path() + OutputFile, CREATE_ALWAYS);
+    HANDLE err = harness::OpenInheritableFile(FCapture.Path() + ErrorFile, CREATE_ALWAYS);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -78,11 +66,11 @@ DWORD KioProcess::ExitCode() const {
 }
 
 std::string KioProcess::StandardOutput() const {
-    return ReadShared(FCapture.Path() + OutputFile);
+    return harness::ReadWholeFile(FCapture.Path() + OutputFile);
 }
 
 std::string KioProcess::StandardError() const {
-    return ReadShared(FCapture.Path() + ErrorFile);
+    return harness::ReadWholeFile(FCapture.Path() + ErrorFile);
 }
 
 bool KioProcess::WaitForOutput(const std::function<bool(const std::string&)>& ready,

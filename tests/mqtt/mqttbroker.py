@@ -8,30 +8,14 @@ import getpass
 import os
 import socket
 import subprocess
+import sys
 import time
 
 import paho.mqtt.client as paho
 
-
-class Failure(Exception):
-    pass
-
-
-def expect(what, actual, expected):
-    if actual != expected:
-        raise Failure(f"{what}: got {actual!r}, expected {expected!r}")
-    print(f"ok: {what}")
-
-
-def wait_until(what, condition, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"{what} did not happen within {seconds} s")
-        time.sleep(0.05)
+# One way of failing and waiting for every test script: kio serve's (tests/serve/kioserver.py).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "serve"))
+from kioserver import Failure, expect, wait_until  # noqa: E402,F401
 
 
 def free_port():

@@ -1,23 +1,12 @@
 #include "KioRun.h"
 
+#include "harness/StandardFiles.h"
 #include "harness/TempFolder.h"
 
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
-
-HANDLE InheritableFile(const std::string& path, DWORD creation) {
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                       creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-std::string Read(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // The console's keys for the text: a press and a release each, Enter for "\r".
 void TypeIntoConsole(HANDLE console, const std::wstring& text) {
@@ -66,10 +55,10 @@ KioRun Run(const std::wstring& arguments, const std::string& input, bool console
     KioRun run;
     if (console && !OwnConsole())
         return run;
-    HANDLE in = console ? InheritableFile("CONIN$", OPEN_EXISTING)
-                        : InheritableFile(capture.Path() + "stdin.txt", OPEN_EXISTING);
-    HANDLE out = InheritableFile(capture.Path() + "stdout.txt", CREATE_ALWAYS);
-    HANDLE err = InheritableFile(capture.Path() + "stderr.txt", CREATE_ALWAYS);
+    HANDLE in = console ? harness::OpenInheritableFile("CONIN$", OPEN_EXISTING)
+                        : harness::OpenInheritableFile(capture.Path() + "stdin.txt", OPEN_EXISTING);
+    HANDLE out = harness::OpenInheritableFile(capture.Path() + "stdout.txt", CREATE_ALWAYS);
+    HANDLE err = harness::OpenInheritableFile(capture.Path() + "stderr.txt", CREATE_ALWAYS);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -88,14 +77,14 @@ KioRun Run(const std::wstring& arguments, const std::string& input, bool console
         CloseHandle(process.hProcess);
     }
     if (console && shown) {
-        HANDLE screen = InheritableFile("CONOUT$", OPEN_EXISTING);
+        HANDLE screen = harness::OpenInheritableFile("CONOUT$", OPEN_EXISTING);
         *shown = ScreenText(screen);
         CloseHandle(screen);
     }
     for (HANDLE handle : {in, out, err})
         CloseHandle(handle);
-    run.Out = Read(capture.Path() + "stdout.txt");
-    run.Err = Read(capture.Path() + "stderr.txt");
+    run.Out = harness::ReadWholeFile(capture.Path() + "stdout.txt");
+    run.Err = harness::ReadWholeFile(capture.Path() + "stderr.txt");
     return run;
 }
 
