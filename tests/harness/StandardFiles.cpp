@@ -16,4 +16,14 @@ std::string ReadWholeFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+bool UseOwnConsole() {
+    static const bool made = [] {
+        FreeConsole();
+        const bool allocated = AllocConsole() != FALSE;
+        SetConsoleCtrlHandler(nullptr, TRUE);
+        return allocated;
+    }();
+    return made;
+}
+
 } // namespace harness

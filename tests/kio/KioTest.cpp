@@ -92,17 +92,6 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-bool UseOwnConsole() {
-    static const bool made = [] {
-        // The test's standard handles are files or pipes of the test runner; the console comes in addition.
-        FreeConsole();
-        const bool allocated = AllocConsole() != FALSE;
-        SetConsoleCtrlHandler(nullptr, TRUE);
-        return allocated;
-    }();
-    return made;
-}
-
 bool SendCtrlC(const KioProcess& kio) {
     return GenerateConsoleCtrlEvent(CTRL_C_EVENT, kio.ProcessId()) != FALSE;
 }

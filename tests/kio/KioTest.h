@@ -3,6 +3,7 @@
 #include "KioProcess.h"
 #include "SimulatedBoard.h"
 
+#include "harness/StandardFiles.h"
 #include "harness/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -49,10 +50,9 @@ protected:
 // The text's lines without their CR LF ends; a text that does not end in CR LF keeps a last partial line.
 std::vector<std::string> LinesOf(const std::string& text);
 
-// A console of the test process's own, made at the first call: kio started without CREATE_NEW_CONSOLE shares it, so a
-// test can send kio Ctrl+C and read what it wrote there. The test process itself ignores Ctrl+C. False when no
-// console could be made.
-bool UseOwnConsole();
+// A console of the test process's own (harness::UseOwnConsole): kio started without CREATE_NEW_CONSOLE shares it, so a
+// test can send kio Ctrl+C and read what it wrote there.
+using harness::UseOwnConsole;
 
 // Sends Ctrl+C to a kio started with CREATE_NEW_PROCESS_GROUP, as a user pressing it in kio's console would. (This
 // Wine delivers Ctrl+C to a process group but refuses Ctrl+Break, and closes a console without telling its

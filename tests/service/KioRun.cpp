@@ -36,24 +36,13 @@ std::wstring ScreenText(HANDLE screen) {
     return text;
 }
 
-// A console of the test process's own, made at the first call; the test itself ignores Ctrl+C there.
-bool OwnConsole() {
-    static const bool made = [] {
-        FreeConsole();
-        const bool allocated = AllocConsole() != FALSE;
-        SetConsoleCtrlHandler(nullptr, TRUE);
-        return allocated;
-    }();
-    return made;
-}
-
 KioRun Run(const std::wstring& arguments, const std::string& input, bool console, const std::wstring& typed,
            std::wstring* shown) {
     const std::string program = KioPath();
     const harness::TempFolder capture("ksv");
     std::ofstream(capture.Path() + "stdin.txt", std::ios::binary) << input;
     KioRun run;
-    if (console && !OwnConsole())
+    if (console && !harness::UseOwnConsole())
         return run;
     HANDLE in = console ? harness::OpenInheritableFile("CONIN$", OPEN_EXISTING)
                         : harness::OpenInheritableFile(capture.Path() + "stdin.txt", OPEN_EXISTING);
