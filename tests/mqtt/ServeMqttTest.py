@@ -58,9 +58,12 @@ def settled(watcher, topic, payload):
 
 
 def check_connect_discovery_and_retained_states(folder, kio, trelusb, broker):
-    with Watcher(broker, "homeassistant/#") as discovery:
+    with Watcher(broker, "homeassistant/#") as discovery, Watcher(broker, BASE + "/#") as early:
         with connected(serve_mqtt(folder, "connect", kio, trelusb, broker)) as server:
             wait_until("32 discovery documents", lambda: len(discovery.messages) >= 32, 30)
+            # The broker hands a message to a subscriber that was there when it came as not retained, so the late
+            # subscriber comes only once kio has published every state, the status and the document.
+            wait_until("every state published", lambda: len({t for t, _, _ in list(early.messages)}) >= 34, 30)
             # A new subscriber gets every state, the status and the document from the broker.
             with Watcher(broker, BASE + "/#") as late:
                 wait_until("every retained state", lambda: len({t for t, _, r in late.messages if r}) >= 34, 30)
