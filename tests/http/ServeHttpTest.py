@@ -116,11 +116,29 @@ def check_read_failure(folder, kio, trelusb):
         expect("the detail says the board could not be read", "read" in document["detail"], True)
 
 
+def check_refused_options(folder, kio, trelusb):
+    """Forms that are not safe, or not served yet, end kio serve at once with a usage error, before it listens."""
+    key = "Z:\\no-such-file.pem"
+    rows = [
+        (["--http", "0.0.0.0:0"], "password"),
+        (["--http", "127.0.0.1:0", "--allow", "127.0.0.1"], "--allow and --max-clients are for Modbus"),
+        (["--https", "127.0.0.1:0"], "--https needs --cert FILE and --key FILE"),
+        (["--https", "127.0.0.1:0", "--cert", key, "--key", key], "not served by this kio yet"),
+        (["--http", "127.0.0.1:0", "--http-password-file", key], "not served by this kio yet"),
+    ]
+    for n, (arguments, message) in enumerate(rows):
+        with KioServer(folder, f"refused-{n}", kio, trelusb, *arguments, listen=None) as server:
+            expect(f"the exit code of kio serve {' '.join(arguments)}", server.wait(60), 1)
+            expect(f"the message names the fault ({message})", message in server.error_output(), True)
+            expect("nothing was switched", server.writes(), [])
+
+
 def checks(folder, kio, trelusb):
     check_board_and_switch(folder, kio, trelusb)
     check_read_only(folder, kio, trelusb)
     check_faces(folder, kio, trelusb)
     check_read_failure(folder, kio, trelusb)
+    check_refused_options(folder, kio, trelusb)
 
 
 def main():
