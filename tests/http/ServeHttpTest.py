@@ -5,6 +5,7 @@ simulated board's calls log; each server is ended by its process.
 Usage: ServeHttpTest.py kio.exe TRELUSB.dll
 """
 import os
+import socket
 import sys
 import tempfile
 
@@ -89,6 +90,13 @@ def check_board_and_switch(folder, kio, trelusb):
             document = problem(response, status)
             expect(f"{what}: a sentence for a person", len(document.get("detail", "")) > 10, True)
         expect("no refused request wrote", server.writes(), writes)
+
+        # A client that sends half a request holds nobody else up: the loop serves the others meanwhile.
+        with socket.create_connection(("127.0.0.1", server.port), timeout=10) as half:
+            half.sendall(b"PUT /api/v1/outputs/3 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 40\r\n\r\n{\"on\"")
+            expect("another client is answered meanwhile",
+                   requests.get(url(server, "/api/v1/board"), timeout=10).status_code, 200)
+        expect("the half-sent write wrote nothing", server.writes(), writes)
         expect("the server still answers", requests.get(url(server, "/api/v1/board"), timeout=10).status_code, 200)
 
 
