@@ -6,7 +6,8 @@
 ; Built by release/make-release with:
 ;   IDENTITY   the build's identity.nsh (VERSION, PRODUCT_NAME, COMPANY_NAME)
 ;   WIN64_DIR  WIN32_DIR   folders with the stripped Settings.exe, IoBench.exe and kio.exe of each architecture
-;                          and the licences: LICENSE-libmodbus.txt, LICENSE-mosquitto*.txt, LICENSE-OpenSSL.txt
+;                          and the licences: LICENSE-libmodbus.txt, LICENSE-mosquitto*.txt,
+;                          LICENSE-libwebsockets.txt, LICENSE-OpenSSL.txt
 ;   ICON       the installer's icon
 ;   OUTPUT     the installer to write
 ;
@@ -139,6 +140,7 @@ Section "-Programs, 64-bit" ProgramsWin64
     File "${WIN64_DIR}/LICENSE-mosquitto.txt"
     File "${WIN64_DIR}/LICENSE-mosquitto-EPL-V20.txt"
     File "${WIN64_DIR}/LICENSE-mosquitto-EDL-V10.txt"
+    File "${WIN64_DIR}/LICENSE-libwebsockets.txt"
     File "${WIN64_DIR}/LICENSE-OpenSSL.txt"
 SectionEnd
 
@@ -151,6 +153,7 @@ Section /o "-Programs, 32-bit" ProgramsWin32
     File "${WIN32_DIR}/LICENSE-mosquitto.txt"
     File "${WIN32_DIR}/LICENSE-mosquitto-EPL-V20.txt"
     File "${WIN32_DIR}/LICENSE-mosquitto-EDL-V10.txt"
+    File "${WIN32_DIR}/LICENSE-libwebsockets.txt"
     File "${WIN32_DIR}/LICENSE-OpenSSL.txt"
 SectionEnd
 
@@ -233,6 +236,7 @@ Section "Uninstall"
     Delete "$INSTDIR\LICENSE-mosquitto.txt"
     Delete "$INSTDIR\LICENSE-mosquitto-EPL-V20.txt"
     Delete "$INSTDIR\LICENSE-mosquitto-EDL-V10.txt"
+    Delete "$INSTDIR\LICENSE-libwebsockets.txt"
     Delete "$INSTDIR\LICENSE-OpenSSL.txt"
     Delete "$INSTDIR\Uninstall.exe"
     RMDir "$INSTDIR"

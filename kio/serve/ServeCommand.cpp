@@ -1,9 +1,9 @@
-// kio serve: the board as a Modbus TCP device and on an MQTT broker. One thread waits in select on every socket of
-// every face (the listener, each Modbus connection, the broker's), so that no client waits on another and the board
-// is touched from this thread only. Modbus reads the board afresh for each whole request (and switches it) through
-// the register map, or asks it for its name (device identification); MQTT takes the changes that the poller reads
-// every --poll while it is connected, and switches through the same verified write. The watchdog counts from the
-// last Modbus request or the moment the broker's connection was lost.
+// kio serve: the board as a Modbus TCP device, on an MQTT broker and over HTTP. One thread waits in select on every
+// socket of every face (the listener, each Modbus connection, the broker's, the HTTP library's), so that no client
+// waits on another and the board is touched from this thread only. Modbus reads the board afresh for each whole request
+// (and switches it) through the register map, or asks it for its name (device identification); MQTT takes the changes
+// that the poller reads every --poll while it is connected, and switches through the same verified write. The watchdog
+// counts from the last Modbus request or the moment the broker's connection was lost.
 #include "BoardOnDevice.h"
 #include "Connections.h"
 #include "DeviceIdentification.h"
@@ -13,6 +13,7 @@
 #include "ServeOptions.h"
 #include "Sockets.h"
 #include "Watchdog.h"
+#include "http/HttpFace.h"
 #include "mqtt/MqttFace.h"
 #include "mqtt/Topics.h"
 
@@ -61,13 +62,17 @@ std::string WhileFailing(const ServeOptions& options, const std::string& base) {
 class Server {
 public:
     Server(const ServeOptions& options, int32_t device, const ServeLog& log,
-           const std::optional<mqtt::FaceSettings>& mqttSettings)
+           const std::optional<mqtt::FaceSettings>& mqttSettings, const std::optional<http::FaceSettings>& httpSettings)
         : FOptions(options), FDevice(device),
           FBoard(device, log, WhileFailing(options, mqttSettings ? mqttSettings->Base : "")), FLog(log),
           FConnections(options.Allowed, options.MaxClients, log), FWatchdog(options.WatchdogMilliseconds, Now()) {
         if (mqttSettings)
             FMqtt = std::make_unique<mqtt::MqttFace>(*mqttSettings, FBoard, log);
+        if (httpSettings)
+            FHttp = std::make_unique<http::HttpFace>(*httpSettings, FBoard, log);
     }
+
+    const http::HttpFace* Http() const { return FHttp.get(); }
 
     // Serves until Ctrl+C, Ctrl+Break or the console closing.
     void Run(const Listener* listener, InterruptWatch& interrupts) {
@@ -88,6 +93,8 @@ public:
             FConnections.Watch(readable);
             if (FMqtt)
                 FMqtt->Watch(readable, writable, failed);
+            if (FHttp)
+                FHttp->Watch(readable, writable, failed);
             const uint64_t now = Now();
             uint64_t wait = Earliest(LongestWait, FWatchdog.MillisecondsLeft(now));
             if (FMqtt) {
@@ -95,12 +102,16 @@ public:
                 if (FMqtt->Connected())
                     wait = Earliest(wait, nextPoll > now ? nextPoll - now : 0);
             }
+            if (FHttp)
+                wait = Earliest(wait, FHttp->MillisecondsLeft());
             Wait(readable, writable, failed, wait);
             if (listener && FD_ISSET(listener->Socket(), &readable))
                 FConnections.AcceptFrom(listener->Socket());
             FConnections.Serve(readable, answer);
             if (FMqtt)
                 ServeMqtt(readable, writable, failed, nextPoll);
+            if (FHttp)
+                FHttp->Serve(readable, writable, failed);
             if (FWatchdog.Fire(Now()))
                 SwitchAllOff();
         }
@@ -225,12 +236,13 @@ private:
     ModbusReplies FReplies;
     Watchdog FWatchdog;
     std::unique_ptr<mqtt::MqttFace> FMqtt;
+    std::unique_ptr<http::HttpFace> FHttp;
 };
 
 // "listening on 127.0.0.1:502, device 0, map version 1, up to 16 clients, ..." for Modbus, "mqtt mqtt://..." for
 // MQTT, and what both share.
 std::string StartLine(const ServeOptions& options, const Listener* listener, int32_t device,
-                      const std::optional<mqtt::FaceSettings>& mqtt) {
+                      const std::optional<mqtt::FaceSettings>& mqtt, const http::HttpFace* http) {
     std::string line;
     if (listener)
         line = "listening on " + Ipv4EndpointText(listener->Bound()) + ", device " + std::to_string(device) +
@@ -241,6 +253,9 @@ std::string StartLine(const ServeOptions& options, const Listener* listener, int
                 mqtt::BrokerUrlText(mqtt->Client.Broker) + " as " + mqtt->Client.ClientId + ", base " + mqtt->Base +
                 ", poll " + Milliseconds(options.PollMilliseconds) +
                 (mqtt->DiscoveryPrefix.empty() ? ", no discovery" : ", discovery " + mqtt->DiscoveryPrefix);
+    if (http)
+        line += std::string(line.empty() ? "device " + std::to_string(device) + ", " : ", ") + "http " +
+                Ipv4EndpointText({options.Http.Http->Address, http->Port()});
     if (options.ReadOnly)
         line += ", read-only";
     if (!options.Allowed.empty()) {
@@ -325,18 +340,27 @@ int RunServe(Invocation& invocation) {
             StandardError().WriteLine("kio: warning: " + warning);
         mqttLibrary.emplace();
     }
+    std::optional<http::FaceSettings> httpSettings;
+    if (options.Http.Https || !options.Http.PasswordFile.empty())
+        throw UsageError("--https and --http-password-file are not served by this kio yet; use --http on loopback");
+    if (options.Http.Http) {
+        httpSettings.emplace();
+        httpSettings->Http = *options.Http.Http;
+        httpSettings->ReadOnly = options.ReadOnly;
+        httpSettings->SoftwareVersion = KORVEL_VERSION;
+    }
     const ServeLog log(options.Quiet);
     InterruptWatch interrupts;
     std::unique_ptr<Server> server;
     try {
-        server = std::make_unique<Server>(options, device, log, mqttSettings);
+        server = std::make_unique<Server>(options, device, log, mqttSettings, httpSettings);
     } catch (const CommandError&) {
         throw;
     } catch (const std::runtime_error& error) {
-        // Settings the MQTT library cannot use (a TLS file that does not load).
+        // Settings the MQTT library cannot use (a TLS file that does not load), an HTTP address that is taken.
         throw UsageError(error.what());
     }
-    log.Start(StartLine(options, listener.get(), device, mqttSettings));
+    log.Start(StartLine(options, listener.get(), device, mqttSettings, server->Http()));
     server->Run(listener.get(), interrupts);
     return ExitDone;
 }

@@ -54,6 +54,8 @@ const OptionList& ServeOptionDeclarations() {
         };
         const OptionList& mqtt = mqtt::MqttOptionDeclarations();
         list.insert(list.end(), mqtt.begin(), mqtt.end());
+        const OptionList& http = http::HttpOptionDeclarations();
+        list.insert(list.end(), http.begin(), http.end());
         return list;
     }();
     return options;
@@ -69,9 +71,12 @@ ServeOptions ServeOptionsOf(const OptionValues& values) {
     options.Quiet = values.Switched("quiet");
     options.PollMilliseconds = values.Find<int64_t>("poll").value_or(DefaultPollMilliseconds);
     options.Mqtt = mqtt::MqttOptionsOf(values);
-    options.Modbus = !options.Mqtt || values.Has("listen");
+    options.Http = http::HttpOptionsOf(values);
+    const bool otherFace = options.Mqtt || options.Http.Http || options.Http.Https;
+    options.Modbus = !otherFace || values.Has("listen");
     if (!options.Modbus && (values.Has("allow") || values.Has("max-clients")))
-        throw UsageError("--allow and --max-clients are for Modbus, which --mqtt without --listen does not start");
+        throw UsageError("--allow and --max-clients are for Modbus, which --mqtt or --http without --listen does not "
+                         "start");
     if (options.ReadOnly && options.WatchdogMilliseconds)
         throw UsageError("--read-only and --watchdog cannot be used together: a read-only server switches nothing, "
                          "and the watchdog would switch the outputs off");

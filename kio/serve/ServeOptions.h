@@ -1,8 +1,9 @@
-// What kio serve is told on its command line: which faces it shows (Modbus TCP, MQTT), where, whom it lets in and
+// What kio serve is told on its command line: which faces it shows (Modbus TCP, MQTT, HTTP), where, whom it lets in and
 // what it lets them do.
 #pragma once
 
 #include "Ipv4Endpoint.h"
+#include "http/HttpOptions.h"
 #include "mqtt/MqttOptions.h"
 
 #include "kio/Options.h"
@@ -20,7 +21,7 @@ constexpr int MostClients = 1000;
 constexpr int64_t DefaultPollMilliseconds = 100;
 
 struct ServeOptions {
-    // Modbus TCP is served unless only another face is asked for (--mqtt without --listen).
+    // Modbus TCP is served unless only other faces are asked for (--mqtt or --http without --listen).
     bool Modbus = true;
     // Port 0 lets the system choose a free one.
     Ipv4Endpoint Listen = DefaultListen;
@@ -34,6 +35,7 @@ struct ServeOptions {
     // How often the board is read for the faces that publish its changes (MQTT).
     int64_t PollMilliseconds = DefaultPollMilliseconds;
     std::optional<mqtt::MqttOptions> Mqtt;
+    http::HttpOptions Http;
     // Only errors in the log.
     bool Quiet = false;
 };

@@ -1,0 +1,430 @@
+#include "HttpFace.h"
+
+#include "Documents.h"
+#include "Limits.h"
+#include "PageAssets.h"
+#include "RequestOrigin.h"
+#include "Routes.h"
+
+#include "kio/BenchNames.h"
+
+#include "board/LocalTime.h"
+#include "board/VerifiedWrite.h"
+
+#include <libwebsockets.h>
+
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace kio::serve::http {
+
+namespace {
+
+// lws polls at most 63 sockets per thread on Windows; its listener is one of them.
+constexpr unsigned SocketsPerThread = MostClients + 5;
+// A refused request's body up to this length is read and dropped, so that the connection can go on.
+constexpr size_t LongestDiscardedBody = 64 * 1024;
+// The library's own timer, re-armed on every firing, so that it always knows how long the loop may wait.
+constexpr lws_usec_t TimerMicroseconds = 1000 * LWS_US_PER_MS;
+
+std::string LocalTimeNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return board::IsoLocalTime(now);
+}
+
+std::optional<std::string> HeaderOf(lws* wsi, lws_token_indexes token) {
+    const int length = lws_hdr_total_length(wsi, token);
+    if (length <= 0)
+        return std::nullopt;
+    std::string value(static_cast<size_t>(length) + 1, '\0');
+    if (lws_hdr_copy(wsi, value.data(), length + 1, token) < 0)
+        return std::nullopt;
+    value.resize(static_cast<size_t>(length));
+    return value;
+}
+
+std::optional<std::string> CustomHeaderOf(lws* wsi, const char* nameWithColon) {
+    const int nameLength = static_cast<int>(std::string_view(nameWithColon).size());
+    const int length = lws_hdr_custom_length(wsi, nameWithColon, nameLength);
+    if (length <= 0)
+        return std::nullopt;
+    std::string value(static_cast<size_t>(length) + 1, '\0');
+    if (lws_hdr_custom_copy(wsi, value.data(), length + 1, nameWithColon, nameLength) < 0)
+        return std::nullopt;
+    value.resize(static_cast<size_t>(length));
+    return value;
+}
+
+struct MethodToken {
+    lws_token_indexes Token;
+    const char* Method;
+};
+
+// The methods lws tells apart by the token its request line lands in; others are refused by the library itself.
+constexpr MethodToken MethodTokens[] = {
+    {WSI_TOKEN_GET_URI, "GET"},         {WSI_TOKEN_POST_URI, "POST"},     {WSI_TOKEN_PUT_URI, "PUT"},
+    {WSI_TOKEN_HEAD_URI, "HEAD"},       {WSI_TOKEN_DELETE_URI, "DELETE"}, {WSI_TOKEN_PATCH_URI, "PATCH"},
+    {WSI_TOKEN_OPTIONS_URI, "OPTIONS"},
+};
+
+std::string MethodOf(lws* wsi) {
+    for (const MethodToken& method : MethodTokens)
+        if (lws_hdr_total_length(wsi, method.Token) > 0)
+            return method.Method;
+    return "";
+}
+
+// One request in progress on a connection: what came so far, then the answer waiting to be written.
+struct Exchange {
+    std::string Method;
+    std::string Target;
+    std::string Body;
+    bool BodyTooLong = false;
+    bool BodyExpected = false;
+    // Refused before a body too long to read away: the connection ends after the answer.
+    bool CloseAfter = false;
+    std::optional<Response> Answer;
+    bool HeadOnly = false;
+};
+
+} // namespace
+
+class HttpFace::Library {
+public:
+    Library(const FaceSettings& settings, BoardOnDevice& board, const ServeLog& log)
+        : FSettings(settings), FBoard(board), FLog(log), FNames(LoadBenchNames()) {
+        FProtocols[0] = {"http", &Library::Callback, 0, MostBodyBytes, 0, this, 0};
+        FProtocols[1] = {};
+        lws_set_log_level(LLL_ERR, [](int, const char*) {});
+
+        lws_context_creation_info info{};
+        info.options = LWS_SERVER_OPTION_EXPLICIT_VHOSTS;
+        info.fd_limit_per_thread = SocketsPerThread;
+        info.max_http_header_data = static_cast<unsigned short>(MostHeaderBytes);
+        info.user = this;
+        info.port = CONTEXT_PORT_NO_LISTEN;
+        FContext = lws_create_context(&info);
+        if (!FContext)
+            throw std::runtime_error("the HTTP library could not start");
+
+        lws_context_creation_info vhost{};
+        FInterface = Ipv4AddressText(settings.Http.Address);
+        vhost.iface = FInterface.c_str();
+        vhost.port = settings.Http.Port;
+        vhost.protocols = FProtocols;
+        vhost.vhost_name = "http";
+        vhost.keepalive_timeout = 30;
+        vhost.timeout_secs = 10;
+        vhost.user = this;
+        FVhost = lws_create_vhost(FContext, &vhost);
+        if (!FVhost) {
+            lws_context_destroy(FContext);
+            throw std::runtime_error("cannot listen for HTTP on " + Ipv4EndpointText(settings.Http));
+        }
+        FPort = static_cast<uint16_t>(lws_get_vhost_listen_port(FVhost));
+        ArmTimer();
+    }
+
+    ~Library() { lws_context_destroy(FContext); }
+
+    uint16_t Port() const { return FPort; }
+
+    void Watch(fd_set& readable, fd_set& writable, fd_set& failed) const {
+        for (const auto& [socket, events] : FSockets) {
+            if (events & LWS_POLLIN)
+                FD_SET(socket, &readable);
+            if (events & LWS_POLLOUT)
+                FD_SET(socket, &writable);
+            FD_SET(socket, &failed);
+        }
+    }
+
+    void Serve(const fd_set& readable, const fd_set& writable, const fd_set& failed) {
+        // The table changes while the library serves; serve a copy of who was watched.
+        std::vector<std::pair<SOCKET, int>> watched(FSockets.begin(), FSockets.end());
+        for (const auto& [socket, events] : watched) {
+            lws_pollfd ready{};
+            ready.fd = socket;
+            ready.events = static_cast<SHORT>(events);
+            if (FD_ISSET(socket, &readable))
+                ready.revents |= LWS_POLLIN;
+            if (FD_ISSET(socket, &writable))
+                ready.revents |= LWS_POLLOUT;
+            if (FD_ISSET(socket, &failed))
+                ready.revents |= LWS_POLLHUP;
+            if (ready.revents && FSockets.count(socket))
+                lws_service_fd(FContext, &ready);
+        }
+        // Timers and what the library holds back (partly sent answers); -1: without waiting.
+        lws_service_tsi(FContext, -1, 0);
+    }
+
+    std::optional<uint64_t> MillisecondsLeft() const {
+        return static_cast<uint64_t>(lws_service_adjust_timeout(FContext, 1000, 0));
+    }
+
+private:
+    static int Callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t length) {
+        auto* self = static_cast<Library*>(lws_context_user(lws_get_context(wsi)));
+        if (!self)
+            return lws_callback_http_dummy(wsi, reason, user, in, length);
+        return self->Handle(wsi, reason, user, in, length);
+    }
+
+    int Handle(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t length) {
+        switch (reason) {
+        case LWS_CALLBACK_ADD_POLL_FD: {
+            const auto* args = static_cast<const lws_pollargs*>(in);
+            FSockets[args->fd] = args->events;
+            return 0;
+        }
+        case LWS_CALLBACK_DEL_POLL_FD:
+            FSockets.erase(static_cast<const lws_pollargs*>(in)->fd);
+            return 0;
+        case LWS_CALLBACK_CHANGE_MODE_POLL_FD: {
+            const auto* args = static_cast<const lws_pollargs*>(in);
+            FSockets[args->fd] = args->events;
+            return 0;
+        }
+        case LWS_CALLBACK_HTTP:
+            return Begin(wsi, static_cast<const char*>(in));
+        case LWS_CALLBACK_HTTP_BODY:
+            return TakeBody(wsi, static_cast<const char*>(in), length);
+        case LWS_CALLBACK_HTTP_BODY_COMPLETION:
+            return Finish(wsi);
+        case LWS_CALLBACK_HTTP_WRITEABLE:
+            return WriteAnswer(wsi);
+        case LWS_CALLBACK_CLOSED_HTTP:
+        case LWS_CALLBACK_WSI_DESTROY:
+            FExchanges.erase(wsi);
+            return 0;
+        default:
+            return lws_callback_http_dummy(wsi, reason, user, in, length);
+        }
+    }
+
+    int Begin(lws* wsi, const char* uri) {
+        Exchange& exchange = FExchanges[wsi] = Exchange{};
+        exchange.Method = MethodOf(wsi);
+        exchange.Target = uri ? uri : "";
+        const std::optional<std::string> declared = HeaderOf(wsi, WSI_TOKEN_HTTP_CONTENT_LENGTH);
+        const size_t declaredBytes = declared ? static_cast<size_t>(std::strtoull(declared->c_str(), nullptr, 10)) : 0;
+        // A body comes in LWS_CALLBACK_HTTP_BODY, then its completion; a request without one is answered now.
+        exchange.BodyExpected = declaredBytes > 0 || lws_hdr_total_length(wsi, WSI_TOKEN_HTTP_TRANSFER_ENCODING) > 0;
+        if (const std::optional<Problem> tooBig = CheckRequestSize(0, declaredBytes)) {
+            // A body far too long is not waited for: the answer, then the connection closed.
+            exchange.CloseAfter = declaredBytes > LongestDiscardedBody;
+            return Refuse(wsi, *tooBig);
+        }
+        if (const std::optional<Problem> refused = CheckOrigin(wsi, exchange.Method))
+            return Refuse(wsi, *refused);
+        if (exchange.BodyExpected)
+            return 0;
+        return Finish(wsi);
+    }
+
+    // A refusal is sent once the request's body has come (and been dropped), so that the connection stays in step
+    // for the next request on it.
+    int Refuse(lws* wsi, const Problem& problem) {
+        Exchange& exchange = FExchanges[wsi];
+        exchange.Answer = ProblemResponse(problem);
+        if (!exchange.BodyExpected || exchange.CloseAfter)
+            lws_callback_on_writable(wsi);
+        return 0;
+    }
+
+    std::optional<Problem> CheckOrigin(lws* wsi, const std::string& method) const {
+        OriginHeaders headers;
+        headers.Method = method;
+        headers.Host = HeaderOf(wsi, WSI_TOKEN_HOST);
+        headers.Origin = HeaderOf(wsi, WSI_TOKEN_ORIGIN);
+        headers.FetchSite = CustomHeaderOf(wsi, "sec-fetch-site:");
+        ListenerSide side;
+        side.Port = FPort;
+        // Without a password the face listens on loopback only (HttpOptions refuses more).
+        side.LocalHostsOnly = true;
+        return CheckRequestOrigin(headers, side);
+    }
+
+    int TakeBody(lws* wsi, const char* data, size_t length) {
+        Exchange& exchange = FExchanges[wsi];
+        if (exchange.Answer)
+            return 0;
+        if (exchange.Body.size() + length > MostBodyBytes)
+            exchange.BodyTooLong = true;
+        else
+            exchange.Body.append(data, length);
+        return 0;
+    }
+
+    int Finish(lws* wsi) {
+        Exchange& exchange = FExchanges[wsi];
+        if (exchange.Answer) {
+            lws_callback_on_writable(wsi);
+            return 0;
+        }
+        if (exchange.BodyTooLong)
+            return Answer(wsi, ProblemResponse(*CheckRequestSize(0, MostBodyBytes + 1)));
+        const Request request(exchange.Method, exchange.Target, HeaderOf(wsi, WSI_TOKEN_HTTP_CONTENT_TYPE).value_or(""),
+                              exchange.Body);
+        RoutePolicy policy;
+        policy.ReadOnly = FSettings.ReadOnly;
+        const std::variant<Action, Problem> routed = Route(request, policy);
+        if (const auto* problem = std::get_if<Problem>(&routed))
+            return Answer(wsi, ProblemResponse(*problem));
+        const Action& action = std::get<Action>(routed);
+        exchange.HeadOnly = action.HeadOnly;
+        return Answer(wsi, CarryOut(action, PeerOf(wsi)));
+    }
+
+    static std::string PeerOf(lws* wsi) {
+        char address[64] = {};
+        lws_get_peer_simple(wsi, address, sizeof address);
+        return std::string("http ") + address;
+    }
+
+    Response CarryOut(const Action& action, const std::string& peer) {
+        const int32_t device = FBoard.Device();
+        switch (action.Kind) {
+        case ActionKind::Board: {
+            const board::SignalRead read = FBoard.Read();
+            if (!read.Succeeded())
+                return ProblemResponse(ReadFailedProblem(device, read.Result));
+            return BoardResponse(device, *read.States, FNames, LocalTimeNow());
+        }
+        case ActionKind::SwitchOutput: {
+            board::AskedOutputs asked;
+            asked[static_cast<size_t>(action.Output)] = action.On;
+            const board::VerifiedWrite write = board::SwitchOutputs(asked, FBoard);
+            LogSwitch(write, peer);
+            return SwitchResponse(write, action.Output, device, FNames, LocalTimeNow());
+        }
+        case ActionKind::Names:
+            return NamesResponse(FNames);
+        case ActionKind::OpenApi:
+            return OpenApiResponse();
+        case ActionKind::About: {
+            const board::DeviceInfo info = FBoard.Describe();
+            if (!info.Answered)
+                return ProblemResponse(ReadFailedProblem(device, -1));
+            return AboutResponse(info.Name, device, FSettings.SoftwareVersion);
+        }
+        case ActionKind::PageFile:
+            if (std::optional<Response> file = PageFileResponse(action.Asset))
+                return *file;
+            return ProblemResponse(Problem(404, "There is no such page."));
+        case ActionKind::PulseOutput:
+        case ActionKind::Events:
+        case ActionKind::Login:
+            break;
+        }
+        return ProblemResponse(Problem(501, "This kio serve does not offer that yet."));
+    }
+
+    void LogSwitch(const board::VerifiedWrite& write, const std::string& peer) const {
+        for (const board::OutputSwitch& done : write.Switches) {
+            if (done.Result == 0)
+                FLog.Event(peer + " switched output " + std::to_string(done.Output) + " " + board::SwitchWord(done.On));
+            else
+                FLog.Error(peer + " could not switch output " + std::to_string(done.Output) + " " +
+                           board::SwitchWord(done.On) + ": DIO_Write1 failed with code " + std::to_string(done.Result));
+        }
+        for (int output : write.NotFollowed)
+            FLog.Error("output " + std::to_string(output) + " did not follow what " + peer + " asked");
+    }
+
+    int Answer(lws* wsi, Response response) {
+        FExchanges[wsi].Answer = std::move(response);
+        lws_callback_on_writable(wsi);
+        return 0;
+    }
+
+    // Headers and body in one go; the library keeps what the socket does not take and sends it on later passes.
+    // Writable calls come unasked too (after headers, for a new connection): only a waiting answer is written.
+    int WriteAnswer(lws* wsi) {
+        const auto found = FExchanges.find(wsi);
+        if (found == FExchanges.end() || !found->second.Answer)
+            return 0;
+        const Response response = std::move(*found->second.Answer);
+        const bool headOnly = found->second.HeadOnly;
+        const bool closeAfter = found->second.CloseAfter;
+        FExchanges.erase(found);
+
+        std::vector<unsigned char> buffer(LWS_PRE + MostHeaderBytes + response.Body.size());
+        unsigned char* const start = buffer.data() + LWS_PRE;
+        unsigned char* p = start;
+        unsigned char* const end = start + MostHeaderBytes;
+        if (lws_add_http_common_headers(wsi, static_cast<unsigned>(response.Status), response.ContentType.c_str(),
+                                        response.Body.size(), &p, end))
+            return 1;
+        for (const auto& [name, value] : response.Headers) {
+            const std::string nameWithColon = name + ":";
+            if (lws_add_http_header_by_name(wsi, reinterpret_cast<const unsigned char*>(nameWithColon.c_str()),
+                                            reinterpret_cast<const unsigned char*>(value.c_str()),
+                                            static_cast<int>(value.size()), &p, end))
+                return 1;
+        }
+        if (lws_finalize_write_http_header(wsi, start, &p, end))
+            return 1;
+        if (!headOnly && !response.Body.empty()) {
+            std::copy(response.Body.begin(), response.Body.end(), start);
+            if (lws_write(wsi, start, response.Body.size(), LWS_WRITE_HTTP_FINAL) < 0)
+                return 1;
+        }
+        if (closeAfter)
+            return -1;
+        return lws_http_transaction_completed(wsi) ? -1 : 0;
+    }
+
+    void ArmTimer() {
+        FTimer.Owner = this;
+        lws_sul_schedule(
+            FContext, 0, &FTimer.List,
+            [](lws_sorted_usec_list_t* timer) { reinterpret_cast<ArmedTimer*>(timer)->Owner->ArmTimer(); },
+            TimerMicroseconds);
+    }
+
+    const FaceSettings FSettings;
+    BoardOnDevice& FBoard;
+    const ServeLog& FLog;
+    const board::SignalNameList FNames;
+    std::string FInterface;
+    lws_protocols FProtocols[2];
+    lws_context* FContext = nullptr;
+    lws_vhost* FVhost = nullptr;
+    uint16_t FPort = 0;
+    // The library's list entry first, so that its callback finds the owner.
+    struct ArmedTimer {
+        lws_sorted_usec_list_t List{};
+        Library* Owner = nullptr;
+    } FTimer;
+    std::map<SOCKET, int> FSockets;
+    std::map<lws*, Exchange> FExchanges;
+};
+
+HttpFace::HttpFace(const FaceSettings& settings, BoardOnDevice& board, const ServeLog& log)
+    : FLibrary(std::make_unique<Library>(settings, board, log)) {}
+
+HttpFace::~HttpFace() = default;
+
+uint16_t HttpFace::Port() const {
+    return FLibrary->Port();
+}
+
+void HttpFace::Watch(fd_set& readable, fd_set& writable, fd_set& failed) const {
+    FLibrary->Watch(readable, writable, failed);
+}
+
+void HttpFace::Serve(const fd_set& readable, const fd_set& writable, const fd_set& failed) {
+    FLibrary->Serve(readable, writable, failed);
+}
+
+std::optional<uint64_t> HttpFace::MillisecondsLeft() const {
+    return FLibrary->MillisecondsLeft();
+}
+
+} // namespace kio::serve::http

@@ -1,0 +1,55 @@
+// kio serve's HTTP face: the thin adapter over libwebsockets. The library is driven from the server's one select
+// loop (external poll): it tells the sockets it wants watched into a table of this face's, the loop puts them into
+// its sets, and what select found ready is handed back to the library. What a request asks is decided by the pure
+// routes (Routes.h) after the size and origin checks; the board is read and switched here, on the loop's thread.
+#pragma once
+
+#include "HttpOptions.h"
+
+#include "kio/serve/BoardOnDevice.h"
+#include "kio/serve/ServeLog.h"
+
+#include "board/SignalNames.h"
+
+#include <winsock2.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kio::serve::http {
+
+struct FaceSettings {
+    // Where plain HTTP listens.
+    Ipv4Endpoint Http;
+    // --read-only: writes are answered 403.
+    bool ReadOnly = false;
+    // kio's version, for the page's heading.
+    std::string SoftwareVersion;
+};
+
+class HttpFace {
+public:
+    // Starts listening; a runtime_error when the address cannot be taken.
+    HttpFace(const FaceSettings& settings, BoardOnDevice& board, const ServeLog& log);
+    ~HttpFace();
+    HttpFace(const HttpFace&) = delete;
+    HttpFace& operator=(const HttpFace&) = delete;
+
+    // The port HTTP listens on (the one the system chose for port 0).
+    uint16_t Port() const;
+    // The library's sockets, as it asked them watched.
+    void Watch(fd_set& readable, fd_set& writable, fd_set& failed) const;
+    // Hands what select found ready to the library, then lets it do its timed work.
+    void Serve(const fd_set& readable, const fd_set& writable, const fd_set& failed);
+    // Until the library's next timer; the library always keeps one armed.
+    std::optional<uint64_t> MillisecondsLeft() const;
+
+    class Library;
+
+private:
+    std::unique_ptr<Library> FLibrary;
+};
+
+} // namespace kio::serve::http
