@@ -155,9 +155,10 @@ def invalid_json(g, port):
 
 
 def wrong_content_type(g, port):
+    # Not "application/json" with a NUL at its end: a server may take a NUL for a space, which the trimming drops.
     body = b"{\"on\": true}"
     kind = g.choice([b"text/plain", b"application/x-www-form-urlencoded", b"multipart/form-data; boundary=x",
-                     b"application/jsonx", b"json", b"", b"application/json\x00"])
+                     b"application/jsonx", b"json", b"", b"application/\x00json"])
     headers = [host(port), (b"Content-Type", kind), length(body)]
     return "a wrong content type", [(g.request(b"PUT", b"/api/v1/outputs/3", headers, body), 0)], False
 
@@ -227,6 +228,15 @@ def bad_request_line(g, port):
                      b"PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n" + g.text(0, 100), b"\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03"])
     return "a bad request line", [(line, 0)], False
 
+
+# Requests that once ended kio serve (a refusal quoting bytes that are not UTF-8 in its problem document), sent before
+# the random ones whatever the seed.
+KNOWN = [
+    ("a path that is not UTF-8", lambda port: b"GET /\xff HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n\r\n" % port),
+    ("a Host that is not UTF-8", lambda port: b"GET /api/v1/board HTTP/1.1\r\nHost: \xfe\xff\r\n\r\n"),
+    ("an Origin that is not UTF-8", lambda port: b"PUT /api/v1/outputs/3 HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n"
+     b"Origin: http://\xc3\x28\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{\"on\": true}" % port),
+]
 
 KINDS = [bad_method, bad_path, huge_or_invalid_headers, oversized_body, invalid_json, wrong_content_type,
          foreign_writer, half_sent, closed_mid_request, chunked, slow_headers, pipelined_garbage, raw_garbage,
@@ -299,6 +309,10 @@ def checks(folder, kio, trelusb, seed):
     with serve_http(folder, "robust", kio, trelusb, listen="127.0.0.1:0") as server:
         modbus_port = int(server.wait_for_line(r"listening on 127\.0\.0\.1:(\d+),", 60).group(1))
         check_still_serving(server, modbus_port, 0, [])
+        for what, make in KNOWN:
+            answer = send(server.port, [(make(server.port), 0)], False)
+            check_still_serving(server, modbus_port, 0, [(what, make(server.port))])
+            expect(f"{what}: refused", status_of(answer)[:1], "4")
         deadline = time.monotonic() + RUN_SECONDS
         for burst in range(1, REQUESTS // BURST + 1):
             sent = []
