@@ -3,25 +3,9 @@
 // the MQTT and HTTP faces add their keys (and their secrets, mqtt-password and http-password) when they are wired.
 #include "ServiceCommands.h"
 
-#include "kio/serve/ServeOptions.h"
-
-#include <initializer_list>
+#include "kio/serve/ServeConfig.h"
 
 namespace kio::service {
-
-namespace {
-
-// Serve's declarations of these names, in this order; a name serve does not declare (yet) is left out.
-OptionList ServeOptionsNamed(std::initializer_list<const char*> names) {
-    OptionList options;
-    for (const char* name : names) {
-        if (const Option* option = FindOption(serve::ServeOptionDeclarations(), name))
-            options.push_back(*option);
-    }
-    return options;
-}
-
-} // namespace
 
 int RunServeAsService(const config::ConfigFile&, StopSignal& stop) {
     // Until the serve loop is wired here: the service runs and answers stop.
@@ -30,13 +14,7 @@ int RunServeAsService(const config::ConfigFile&, StopSignal& stop) {
 }
 
 const config::ConfigSections& ServiceConfigSections() {
-    static const config::ConfigSections sections = {
-        {"board", ServeOptionsNamed({"watchdog", "quiet"}), {}},
-        {"modbus", ServeOptionsNamed({"listen", "read-only", "allow", "max-clients"}), {}},
-        {"mqtt", {}, {"mqtt-password"}},
-        {"http", {}, {"http-password"}},
-    };
-    return sections;
+    return serve::ServeConfigSections();
 }
 
 } // namespace kio::service
