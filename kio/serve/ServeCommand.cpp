@@ -399,7 +399,9 @@ void ServeFaces(const ServeOptions& options, int32_t device, const ServeLog& log
 int RunServe(Invocation& invocation) {
     const auto& request = std::any_cast<const serve::ServeRequest&>(invocation.Prepared);
     if (request.Check) {
-        StandardOutput().Write(serve::ServeCheckReport(request, invocation.Words, invocation.Global));
+        const std::string report = serve::ServeCheckReport(request, invocation.Words, invocation.Global);
+        for (size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+            StandardOutput().WriteLine(report.substr(start, end - start));
         return ExitDone;
     }
     BindUsbLibrary();

@@ -82,13 +82,20 @@ ServeRequest ServeRequestOf(const OptionValues& commandLine) {
         request.Options = ServeOptionsOf(commandLine);
         return request;
     }
-    request.File = config::LoadConfigFile(*path, ServeConfigSections());
+    ServeRequest fromFile = ServeRequestOf(config::LoadConfigFile(*path, ServeConfigSections()), commandLine);
+    fromFile.Check = request.Check;
+    return fromFile;
+}
+
+ServeRequest ServeRequestOf(config::ConfigFile file, const OptionValues& commandLine) {
+    ServeRequest request;
+    request.File = std::move(file);
     const OptionValues values = config::WithConfigFile(*request.File, ServeConfigSections(), commandLine);
     try {
         request.Options = ServeOptionsOf(values);
     } catch (const CommandError& error) {
         // What the options say together, whichever of them came from the file.
-        throw UsageError(*path + ": " + error.what());
+        throw UsageError(request.File->Path + ": " + error.what());
     }
     request.Device = values.Find<int32_t>("device");
     return request;

@@ -36,6 +36,8 @@ struct ServeRequest {
 // The command line's values over the file's (when --config names one), checked together: a usage error
 // (CommandError, exit code 1) naming file, line and key for a value of the file, or the options otherwise.
 ServeRequest ServeRequestOf(const OptionValues& commandLine);
+// The same with the file read already (the service's).
+ServeRequest ServeRequestOf(config::ConfigFile file, const OptionValues& commandLine);
 
 // --check's text: every section's keys with the value used and where it comes from; `words` are the command's own
 // words as typed, `global` the options before or after it (--device).

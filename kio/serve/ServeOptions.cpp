@@ -16,7 +16,10 @@ std::optional<std::vector<Ipv4Address>> AllowedOf(const std::string& text) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        // "192.168.1.20, 192.168.1.21" as a configuration file writes a list.
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
         const std::optional<Ipv4Address> address = ParseIpv4Address(item);
         if (!address)
             return std::nullopt;

@@ -1,0 +1,281 @@
+"""kio serve as a Windows service, end to end: the real kio.exe installed under Wine's service manager in the shared
+prefix of scripts/test (demand start, a name of this run's own), the simulated TRELUSB.dll beside the installed copy,
+Debian's mosquitto started here on free loopback ports with a login, and clients on Linux: pymodbus, requests and
+paho. Also kio serve --config in a console, for --on-stop off on Ctrl+C. Every wait has a time limit; processes this
+test starts are ended by their PID; the service is removed with --purge at the end.
+
+Usage: ServiceServeTest.py kio.exe TRELUSB.dll /usr/sbin/mosquitto
+"""
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+
+import requests
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "serve"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "mqtt"))
+
+from kioserver import DEVICE, Failure, KioServer, expect, wait_until  # noqa: E402
+from mqttbroker import Broker, Watcher  # noqa: E402
+
+NAME = f"KorvelKioTest{os.getpid()}py"
+BASE = "korvel/service-test"
+USER, PASSWORD = "plant", "Serv1ce-s3cret!"
+BOARD = f"calls calls.log\ndevice 0\nproduct 0x8011\nname USB-QUVO-16 (simulated)\n"
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def prefix_path(*parts):
+    return os.path.join(os.environ["WINEPREFIX"], "drive_c", *parts)
+
+
+SERVICE_FOLDER = prefix_path("Program Files", "Korvel USB IO", "Service")
+LOG_FOLDER = prefix_path("ProgramData", "Korvel USB IO", "logs")
+
+
+class Kio:
+    """kio.exe in a folder of the test's own (with the bench's names beside it, which install copies), run to its
+    end with its output in files."""
+
+    def __init__(self, folder, kio_exe):
+        self.folder = os.path.join(folder, "kio")
+        os.makedirs(self.folder)
+        self.exe = os.path.join(self.folder, "kio.exe")
+        shutil.copy(kio_exe, self.exe)
+        with open(os.path.join(self.folder, "IoBench.INI"), "w", newline="\r\n") as file:
+            file.write("[names]\nSignal3=Pump\n")
+
+    def run(self, *words, stdin=b"", seconds=120):
+        out, err = (os.path.join(self.folder, name) for name in ("run.out", "run.err"))
+        with open(out, "wb") as o, open(err, "wb") as e:
+            run = subprocess.run([os.environ["WINE"], self.exe, *words], input=stdin, stdout=o, stderr=e,
+                                 timeout=seconds)
+        with open(out, "rb") as o, open(err, "rb") as e:
+            return run.returncode, o.read().decode("utf-8", "replace"), e.read().decode("utf-8", "replace")
+
+    def service(self, action, *words, stdin=b""):
+        return self.run("service", action, "--name", NAME, *words, stdin=stdin)
+
+
+def read(path):
+    try:
+        with open(path, "rb") as file:
+            return file.read().decode("utf-8", "replace")
+    except FileNotFoundError:
+        return ""
+
+
+def service_log():
+    return read(os.path.join(LOG_FOLDER, "kio-service.log"))
+
+
+def board_calls(kind):
+    return [line for line in read(os.path.join(SERVICE_FOLDER, "calls.log")).splitlines() if line.startswith(kind)]
+
+
+def write_call(output, on):
+    return f"DIO_Write1 {DEVICE} {output} {0 if on else -1} -> 0"
+
+
+def write_config(config_text, folder):
+    config = os.path.join(folder, "kio-service.ini")
+    with open(config, "w", newline="\r\n") as file:
+        file.write(config_text)
+    return config
+
+
+def put_board_beside_service(trelusb):
+    """The simulated board where the installed kio.exe looks for TRELUSB.dll (its own folder), with a calls log."""
+    shutil.copy(trelusb, os.path.join(SERVICE_FOLDER, "TRELUSB.dll"))
+    for stale in ("calls.log", "TRELUSB.sim.state"):
+        if os.path.exists(os.path.join(SERVICE_FOLDER, stale)):
+            os.remove(os.path.join(SERVICE_FOLDER, stale))
+    with open(os.path.join(SERVICE_FOLDER, "TRELUSB.sim"), "w") as file:
+        file.write(BOARD)
+
+
+def remove_board_beside_service():
+    for name in ("TRELUSB.dll", "TRELUSB.sim", "TRELUSB.sim.state", "calls.log"):
+        if os.path.exists(os.path.join(SERVICE_FOLDER, name)):
+            os.remove(os.path.join(SERVICE_FOLDER, name))
+
+
+def faces_of_status(kio):
+    code, out, err = kio.service("status")
+    expect("kio service status's exit code", code, 0)
+    match = re.search(r"^faces\t(.*?)\r?$", out, re.MULTILINE)
+    if not match:
+        raise Failure(f"no faces in the status: {out}{err}")
+    return match.group(1)
+
+
+def receive_until_closed(connection, seconds=10):
+    """True when the peer closed the connection (an orderly end or a reset) within the time."""
+    connection.settimeout(seconds)
+    try:
+        while connection.recv(4096):
+            pass
+        return True
+    except ConnectionResetError:
+        return True
+    except socket.timeout:
+        return False
+
+
+def check_service_serves_its_configuration(folder, kio, trelusb, broker):
+    config = write_config(f"""; the gateway of the test
+[board]
+poll = 50ms
+on-stop = off
+[modbus]
+listen = 127.0.0.1:0
+[mqtt]
+mqtt = mqtt://127.0.0.1:{broker.login_port}
+mqtt-base = {BASE}
+mqtt-user = {USER}
+[http]
+http = 127.0.0.1:0
+""", folder)
+    code, out, err = kio.run("service", "secret", "mqtt-password", "--config", windows_path(config),
+                             stdin=(PASSWORD + "\r\n").encode())
+    expect("kio service secret's exit code", (code, err), (0, ""))
+    stored = read(config)
+    expect("the stored mqtt-password is sealed", "mqtt-password = dpapi:" in stored, True)
+    expect("the stored value is not the secret", PASSWORD in stored, False)
+
+    code, out, err = kio.service("install", "--manual", "--config", windows_path(config))
+    expect("kio service install's exit code", (code, err), (0, ""))
+    put_board_beside_service(trelusb)
+    with Watcher(broker, BASE + "/#") as watcher:
+        code, out, err = kio.service("start")
+        expect("kio service start's exit code", (code, err), (0, ""))
+        faces = faces_of_status(kio)
+        match = re.fullmatch(r"modbus 127\.0\.0\.1:(\d+), http 127\.0\.0\.1:(\d+), mqtt mqtt://127\.0\.0\.1:(\d+)",
+                             faces)
+        if not match:
+            raise Failure(f"the status's faces: {faces!r}")
+        modbus_port, http_port = int(match.group(1)), int(match.group(2))
+        expect("the status names the broker's port", int(match.group(3)), broker.login_port)
+
+        # Modbus, as the configuration says: a write reaches the board.
+        modbus = socket.create_connection(("127.0.0.1", modbus_port), timeout=10)
+        modbus.sendall(bytes.fromhex("000100000006" "01" "05" "0002" "FF00"))
+        expect("Modbus's answer to write coil 2", modbus.recv(64), bytes.fromhex("000100000006" "01" "05" "0002" "FF00"))
+        expect("the Modbus write reached the board", write_call(2, True) in board_calls("DIO_Write1"), True)
+
+        # HTTP, with the names of the copy that install took of IoBench.INI.
+        board = requests.get(f"http://127.0.0.1:{http_port}/api/v1/board", timeout=10)
+        expect("HTTP GET board", board.status_code, 200)
+        expect("output 2 on as Modbus switched it", board.json()["outputs"][2]["on"], True)
+        expect("output 3's name from the names copy", board.json()["outputs"][3]["name"], "Pump")
+        http = socket.create_connection(("127.0.0.1", http_port), timeout=10)
+        http.sendall(f"GET /api/v1/about HTTP/1.1\r\nHost: 127.0.0.1:{http_port}\r\n\r\n".encode())
+        answer = http.recv(4096)
+        expect("a kept-alive HTTP connection is answered", answer[:12], b"HTTP/1.1 200")
+
+        # MQTT on the broker that requires the login: the sealed password was unsealed and used.
+        watcher.wait_for(BASE + "/status", "online", 60)
+        watcher.client.publish(BASE + "/out/5/set", "ON", qos=1).wait_for_publish(20)
+        wait_until("the MQTT command reaching the board", lambda: write_call(5, True) in board_calls("DIO_Write1"),
+                   30)
+
+        before_stop = len(board_calls("DIO_Write1"))
+        code, out, err = kio.service("stop")
+        expect("kio service stop's exit code", (code, err), (0, ""))
+        watcher.wait_for(BASE + "/status", "offline", 30)
+        expect("the Modbus connection was closed", receive_until_closed(modbus), True)
+        expect("the HTTP connection was closed", receive_until_closed(http), True)
+        modbus.close()
+        http.close()
+    after = board_calls("DIO_Write1")[before_stop:]
+    expect("on-stop off switched every output off", sorted(set(after)), sorted(write_call(n, False) for n in range(16)))
+
+    log = service_log()
+    expect("the log has the console's start line", f"listening on 127.0.0.1:{modbus_port}, device " in log, True)
+    expect("the log has the MQTT connection", f"mqtt connected to mqtt://127.0.0.1:{broker.login_port}" in log, True)
+    expect("the log says the outputs were switched off",
+           "stopping (on-stop off), switching every output off" in log, True)
+    expect("the log's last serve line", "stopped by the service manager; every output was switched off" in log, True)
+    for name, text in [("the service's log", log), ("the status file",
+                                                    read(os.path.join(LOG_FOLDER, "kio-service.status"))),
+                       ("the installed configuration", read(prefix_path("ProgramData", "Korvel USB IO",
+                                                                         "kio-service.ini"))),
+                       ("kio service status", kio.service("status")[1])]:
+        expect(f"the MQTT password is not in {name}", PASSWORD in text, False)
+    expect("the status after the stop", "faces\t-" in kio.service("status")[1], True)
+    print("todo_wine: Wine 8 sends no shutdown control (its processes are just ended), so the stop at shutdown is "
+          "the stop control's path, tested here")
+    print("todo_wine: the service's Event Log reports go to the standard error of the Wine server's first program "
+          "(here /dev/null), so the +eventlog channel is read from the probe in service_event_log instead")
+
+
+def check_a_port_in_use_ends_the_start_with_its_exit_code(folder, kio, trelusb):
+    with socket.socket() as taken:
+        taken.bind(("127.0.0.1", 0))
+        taken.listen()
+        port = taken.getsockname()[1]
+        config = write_config(f"[modbus]\nlisten = 127.0.0.1:{port}\n", folder)
+        code, out, err = kio.service("install", "--manual", "--config", windows_path(config))
+        expect("kio service install's exit code", (code, err), (0, ""))
+        put_board_beside_service(trelusb)
+        code, out, err = kio.service("start")
+        expect("kio service start's exit code", code, 12)
+        expect("start names kio's exit code", "did not start (stopped; kio exit code 8: kio serve cannot listen" in err,
+               True)
+        status = kio.service("status")[1]
+        expect("status explains it", f"kio exit code 8: kio serve cannot listen" in status, True)
+        expect("status names the port", f"cannot listen on 127.0.0.1:{port}" in status, True)
+
+
+def check_console_serve_with_the_file_switches_off_on_ctrl_c(folder, kio_exe, trelusb):
+    config = os.path.join(folder, "console.ini")
+    with open(config, "w", newline="\r\n") as file:
+        file.write("[board]\non-stop = off\n[modbus]\nlisten = 127.0.0.1:0\n")
+    with KioServer(folder, "console", kio_exe, trelusb, "--config", windows_path(config), listen=None,
+                   board=BOARD) as server:
+        server.started()
+        modbus = socket.create_connection(("127.0.0.1", server.port), timeout=10)
+        modbus.sendall(bytes.fromhex("000100000006" "01" "05" "0004" "FF00"))
+        modbus.recv(64)
+        modbus.close()
+        before = len(server.writes())
+        server.interrupt()
+        expect("kio serve's exit code after Ctrl+C", server.wait(30), 0)
+        expect("Ctrl+C switched every output off", sorted(set(server.writes()[before:])),
+               sorted(write_call(n, False) for n in range(16)))
+        expect("the console log says so",
+               "stopped by Ctrl+C, Ctrl+Break or the console closing; every output was switched off" in server.output(),
+               True)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    kio_exe, trelusb, mosquitto = sys.argv[1:]
+    with tempfile.TemporaryDirectory() as folder:
+        kio = Kio(folder, kio_exe)
+        try:
+            check_console_serve_with_the_file_switches_off_on_ctrl_c(folder, kio_exe, trelusb)
+            with Broker(mosquitto, folder, login=(USER, PASSWORD)) as broker:
+                check_service_serves_its_configuration(folder, kio, trelusb, broker)
+            check_a_port_in_use_ends_the_start_with_its_exit_code(folder, kio, trelusb)
+        except (Failure, requests.RequestException, OSError) as failure:
+            print(f"FAIL: {failure}")
+            print("the service's log:\n" + service_log())
+            return 1
+        finally:
+            kio.service("stop")
+            remove_board_beside_service()
+            kio.service("uninstall", "--purge")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
