@@ -72,7 +72,7 @@ void WINAPI ServiceMain(DWORD, LPWSTR*) {
     if (!Running->StatusHandle)
         return;
     Report(SERVICE_START_PENDING, 10000);
-    const ServiceLocations at = InstalledLocations();
+    const ServiceLocations at = RunningLocations(Running->Request.Config);
     RotatingLog log(at.Log());
     EventLog events;
     ServiceStatusRecord record{Running->Request.Config, "", ""};
