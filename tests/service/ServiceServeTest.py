@@ -1,14 +1,17 @@
 """kio serve as a Windows service, end to end: the real kio.exe installed under Wine's service manager in the shared
 prefix of scripts/test (demand start, a name of this run's own), the simulated TRELUSB.dll beside the installed copy,
 Debian's mosquitto started here on free loopback ports with a login, and clients on Linux: pymodbus, requests and
-paho. Also kio serve --config in a console, for --on-stop off on Ctrl+C. Every wait has a time limit; processes this
+paho. Also kio serve --config in a console, for --on-stop off on Ctrl+C, and the automatic start in a prefix with a
+Wine server of its own, whose first command shows the service's Event Log reports (+eventlog). Every wait has a time limit; processes this
 test starts are ended by their PID; the service is removed with --purge at the end.
 
 Usage: ServiceServeTest.py kio.exe TRELUSB.dll /usr/sbin/mosquitto
 """
 import os
 import re
+import shutil
 import socket
+import subprocess
 import sys
 import tempfile
 
@@ -21,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kioserver import Failure, KioServer, expect, wait_until  # noqa: E402
 from kioservice import (BOARD, LOG_FOLDER, Kio, board_calls, faces_of_status, prefix_path, put_board_beside_service,  # noqa: E402
                         read, remove_board_beside_service, service_log, windows_path, write_call, write_config)
-from mqttbroker import Broker, Watcher  # noqa: E402
+from mqttbroker import Broker, Watcher, free_port, listening  # noqa: E402
 
 BASE = "korvel/service-test"
 USER, PASSWORD = "plant", "Serv1ce-s3cret!"
@@ -123,8 +126,6 @@ http = 127.0.0.1:0
     expect("the status after the stop", "faces\t-" in kio.service("status")[1], True)
     print("todo_wine: Wine 8 sends no shutdown control (its processes are just ended), so the stop at shutdown is "
           "the stop control's path, tested here")
-    print("todo_wine: the service's Event Log reports go to the standard error of the Wine server's first program "
-          "(here /dev/null), so the +eventlog channel is read from the probe in service_event_log instead")
 
 
 def check_a_port_in_use_ends_the_start_with_its_exit_code(folder, kio, trelusb):
@@ -143,6 +144,59 @@ def check_a_port_in_use_ends_the_start_with_its_exit_code(folder, kio, trelusb):
         status = kio.service("status")[1]
         expect("status explains it", f"kio exit code 8: kio serve cannot listen" in status, True)
         expect("status names the port", f"cannot listen on 127.0.0.1:{port}" in status, True)
+
+
+def check_automatic_start_when_the_wine_server_starts(folder, kio_exe, trelusb):
+    """A service installed to start at boot, in a prefix of its own with a Wine server of its own: once that server
+    has ended with everything it ran, the next Wine command starts it and the service manager, which starts kio."""
+    prefix = os.path.join(folder, "boot-prefix")
+    shutil.copytree(os.environ["WINEPREFIX"], prefix, symlinks=True,
+                    ignore=shutil.ignore_patterns("Korvel USB IO"))
+    environment = dict(os.environ, WINEPREFIX=prefix)
+    wineserver = os.environ.get("WINESERVER", "wineserver")
+
+    def server(*words):
+        subprocess.run([wineserver, *words], env=environment, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
+
+    def boot(debug_output=subprocess.DEVNULL, debug="-all"):
+        # Kept alive while the test runs. The service manager and the services inherit the first Wine command's
+        # environment and standard error: WINEDEBUG=+eventlog there shows what the service reports.
+        server("-p")
+        subprocess.run([os.environ["WINE"], "wineboot"], env=dict(environment, WINEDEBUG=debug),
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=debug_output, timeout=300)
+
+    port = free_port()
+    kio = Kio(os.path.join(folder, "boot"), kio_exe, environment)
+    try:
+        boot()
+        # A broker that does not answer at first is no start-up failure: kio connects again, and logs an error.
+        config = write_config(f"[modbus]\nlisten = 127.0.0.1:{port}\n[mqtt]\nmqtt = mqtt://127.0.0.1:{free_port()}\n",
+                              folder, "boot.ini")
+        code, out, err = kio.service("install", "--config", windows_path(config))
+        expect("kio service install (automatic start)'s exit code", (code, err), (0, ""))
+        put_board_beside_service(trelusb, prefix_path("Program Files", "Korvel USB IO", "Service", prefix=prefix))
+        # Every process of that prefix ends with its server: the service is not running now.
+        server("-k")
+        server("-w")
+        expect("nothing listens once the server ended", listening(port), False)
+        debug_path = os.path.join(folder, "boot-eventlog.err")
+        with open(debug_path, "wb") as debug_output:
+            boot(debug_output, "+eventlog")
+        wait_until("the service started by the service manager listening", lambda: listening(port), 60)
+        code, out, err = kio.service("status")
+        expect("status says running", "state\trunning" in out, True)
+        reports = [line for line in read(debug_path).splitlines() if "eventlog:ReportEventW" in line]
+        print("\n".join(reports))
+        expect("the service's start reported to the Event Log (+eventlog)",
+               any("kio-service.ini" in line for line in reports), True)
+        wait_until("the broker's absence reported as an error to the Event Log (+eventlog)", lambda: any(
+            line.split(":")[1] == "err" and "mqtt" in line
+            for line in read(debug_path).splitlines() if "eventlog:ReportEventW" in line), 30)
+        print("todo_wine: Wine stores no Event Log records, so Event Viewer's sentence is not read back")
+    finally:
+        server("-k")
+        server("-w")
 
 
 def check_console_serve_with_the_file_switches_off_on_ctrl_c(folder, kio_exe, trelusb):
@@ -177,6 +231,7 @@ def main():
             with Broker(mosquitto, folder, login=(USER, PASSWORD)) as broker:
                 check_service_serves_its_configuration(folder, kio, trelusb, broker)
             check_a_port_in_use_ends_the_start_with_its_exit_code(folder, kio, trelusb)
+            check_automatic_start_when_the_wine_server_starts(folder, kio_exe, trelusb)
         except (Failure, requests.RequestException, OSError) as failure:
             print(f"FAIL: {failure}")
             print("the service's log:\n" + service_log())

@@ -20,8 +20,8 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def prefix_path(*parts):
-    return os.path.join(os.environ["WINEPREFIX"], "drive_c", *parts)
+def prefix_path(*parts, prefix=None):
+    return os.path.join(prefix or os.environ["WINEPREFIX"], "drive_c", *parts)
 
 
 SERVICE_FOLDER = prefix_path("Program Files", "Korvel USB IO", "Service")
@@ -32,7 +32,9 @@ class Kio:
     """kio.exe in a folder of the test's own (with the bench's names beside it, which install copies), run to its
     end with its output in files."""
 
-    def __init__(self, folder, kio_exe):
+    def __init__(self, folder, kio_exe, environment=None):
+        """`environment`: the one its runs get (another prefix's), else this process's."""
+        self.environment = environment
         self.folder = os.path.join(folder, "kio")
         os.makedirs(self.folder)
         self.exe = os.path.join(self.folder, "kio.exe")
@@ -44,7 +46,7 @@ class Kio:
         out, err = (os.path.join(self.folder, name) for name in ("run.out", "run.err"))
         with open(out, "wb") as o, open(err, "wb") as e:
             run = subprocess.run([os.environ["WINE"], self.exe, *words], input=stdin, stdout=o, stderr=e,
-                                 timeout=seconds)
+                                 timeout=seconds, env=self.environment)
         with open(out, "rb") as o, open(err, "rb") as e:
             return run.returncode, o.read().decode("utf-8", "replace"), e.read().decode("utf-8", "replace")
 
@@ -80,13 +82,13 @@ def write_config(config_text, folder, name="kio-service.ini"):
     return config
 
 
-def put_board_beside_service(trelusb):
+def put_board_beside_service(trelusb, service_folder=SERVICE_FOLDER):
     """The simulated board where the installed kio.exe looks for TRELUSB.dll (its own folder), with a calls log."""
-    shutil.copy(trelusb, os.path.join(SERVICE_FOLDER, "TRELUSB.dll"))
+    shutil.copy(trelusb, os.path.join(service_folder, "TRELUSB.dll"))
     for stale in ("calls.log", "TRELUSB.sim.state"):
-        if os.path.exists(os.path.join(SERVICE_FOLDER, stale)):
-            os.remove(os.path.join(SERVICE_FOLDER, stale))
-    with open(os.path.join(SERVICE_FOLDER, "TRELUSB.sim"), "w") as file:
+        if os.path.exists(os.path.join(service_folder, stale)):
+            os.remove(os.path.join(service_folder, stale))
+    with open(os.path.join(service_folder, "TRELUSB.sim"), "w") as file:
         file.write(BOARD)
 
 
