@@ -2,8 +2,9 @@
 prefix of scripts/test (demand start, a name of this run's own), the simulated TRELUSB.dll beside the installed copy,
 Debian's mosquitto started here on free loopback ports with a login, and clients on Linux: pymodbus, requests and
 paho. Also kio serve --config in a console, for --on-stop off on Ctrl+C, and the automatic start in a prefix with a
-Wine server of its own, whose first command shows the service's Event Log reports (+eventlog). Every wait has a time limit; processes this
-test starts are ended by their PID; the service is removed with --purge at the end.
+Wine server of its own, whose first command shows the service's Event Log reports (+eventlog). Every wait has a time
+limit; processes this test starts are ended by their PID (a prefix's by its Wine server); the service is removed with
+--purge at the end.
 
 Usage: ServiceServeTest.py kio.exe TRELUSB.dll /usr/sbin/mosquitto
 """
