@@ -66,7 +66,7 @@ const std::vector<Command>& Commands() {
          "Runs kio serve as a Windows service. ACTION is install [--config FILE] [--name NAME] [--manual], uninstall "
          "[--purge], start, stop, status, or secret mqtt-password|http-password (read from standard input, sealed "
          "for this machine into the configuration). All but status and secret need an administrator's command "
-         "prompt (exit code 10).",
+         "prompt (exit code 11).",
          &RunService},
     };
     return commands;
