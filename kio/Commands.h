@@ -38,6 +38,8 @@ struct Invocation {
     board::SignalNameList Names;
     // Settled when the command needs it.
     int32_t Device = 0;
+    // The command's own words as typed (for what names the options given, such as serve's --check).
+    std::vector<std::string> Words;
 };
 
 using CommandRun = int (*)(Invocation& invocation);

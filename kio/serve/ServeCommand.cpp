@@ -9,7 +9,9 @@
 #include "DeviceIdentification.h"
 #include "Listener.h"
 #include "ModbusReplies.h"
+#include "ServeConfig.h"
 #include "ServeLog.h"
+#include "ServeLoop.h"
 #include "ServeOptions.h"
 #include "Sockets.h"
 #include "Watchdog.h"
@@ -74,8 +76,8 @@ public:
 
     const http::HttpFace* Http() const { return FHttp.get(); }
 
-    // Serves until Ctrl+C, Ctrl+Break or the console closing.
-    void Run(const Listener* listener, InterruptWatch& interrupts) {
+    // Serves until the stop is set (Ctrl+C, Ctrl+Break or the console closing; the service stopped).
+    void Run(const Listener* listener, const ServeStop& stop) {
         const RequestHandler answer = [this](Connection& connection, const std::vector<uint8_t>& request,
                                              std::string& closeReason) {
             return Answer(connection, request, closeReason);
@@ -83,7 +85,7 @@ public:
         if (FMqtt)
             FMqtt->Start(Now());
         uint64_t nextPoll = Now();
-        while (!interrupts.Interrupted()) {
+        while (WaitForSingleObject(stop.Event, 0) != WAIT_OBJECT_0) {
             fd_set readable, writable, failed;
             FD_ZERO(&readable);
             FD_ZERO(&writable);
@@ -113,12 +115,18 @@ public:
             if (FHttp)
                 FHttp->Serve(readable, writable, failed);
             if (FWatchdog.Fire(Now()))
-                SwitchAllOff();
+                SwitchAllOff("watchdog: no request for " + Milliseconds(*FOptions.WatchdogMilliseconds) +
+                             (FMqtt ? " and no broker connection" : ""));
         }
+        // The outputs first, so that no face closes on a board still switched.
+        if (FOptions.SwitchOffOnStop)
+            SwitchAllOff("stopping (on-stop off)");
         FConnections.CloseAll("kio serve is stopping");
         if (FMqtt)
             StopMqtt();
-        FLog.Event("stopped by Ctrl+C, Ctrl+Break or the console closing; the outputs are left as they are");
+        FLog.Event(
+            "stopped by " + stop.By +
+            (FOptions.SwitchOffOnStop ? "; every output was switched off" : "; the outputs are left as they are"));
     }
 
 private:
@@ -214,14 +222,15 @@ private:
             FLog.Error("output " + std::to_string(output) + " did not follow what " + connection.Peer + " asked");
     }
 
-    // The fail-safe state: every output off, whatever the last read-back said, since the board may not read.
-    void SwitchAllOff() {
-        FLog.Event("watchdog: no request for " + Milliseconds(*FOptions.WatchdogMilliseconds) +
-                   (FMqtt ? " and no broker connection" : "") + ", switching every output off");
+    // The fail-safe state: every output off, whatever the last read-back said, since the board may not read. `why`
+    // starts the log's lines ("watchdog: no request for 5s").
+    void SwitchAllOff(const std::string& why) {
+        FLog.Event(why + ", switching every output off");
+        const std::string who = why.substr(0, why.find(':'));
         for (int output = 0; output < board::SignalsPerDirection; ++output) {
             const int32_t result = FBoard.Write(output, false);
             if (result != 0)
-                FLog.Error("watchdog: output " + std::to_string(output) +
+                FLog.Error(who + ": output " + std::to_string(output) +
                            " could not be switched off: DIO_Write1 "
                            "failed with code " +
                            std::to_string(result));
@@ -309,7 +318,9 @@ mqtt::FaceSettings MqttSettings(const ServeOptions& options, int32_t device) {
     client.ClientId = given.ClientId.value_or(mqtt::DefaultClientId(settings.Base));
     client.User = given.User;
     if (!given.User.empty())
-        client.Password = given.PasswordFile.empty() ? PasswordFromEnvironment() : PasswordFromFile(given.PasswordFile);
+        client.Password = given.Password               ? *given.Password
+                          : given.PasswordFile.empty() ? PasswordFromEnvironment()
+                                                       : PasswordFromFile(given.PasswordFile);
     client.CaFile = given.CaFile;
     client.CertFile = given.CertFile;
     client.KeyFile = given.KeyFile;
@@ -317,19 +328,34 @@ mqtt::FaceSettings MqttSettings(const ServeOptions& options, int32_t device) {
     return settings;
 }
 
+// "modbus 127.0.0.1:502, http 127.0.0.1:8080, mqtt mqtt://broker:1883": what listens, for the service's status.
+std::string FacesText(const Listener* listener, const std::optional<mqtt::FaceSettings>& mqtt,
+                      const http::HttpFace* http, const ServeOptions& options) {
+    std::string faces;
+    if (listener)
+        faces = "modbus " + Ipv4EndpointText(listener->Bound());
+    if (http)
+        faces += (faces.empty() ? "" : ", ") + std::string("http ") +
+                 Ipv4EndpointText({options.Http.Http->Address, http->Port()});
+    if (mqtt)
+        faces += (faces.empty() ? "" : ", ") + std::string("mqtt ") + mqtt::BrokerUrlText(mqtt->Client.Broker);
+    return faces;
+}
+
 } // namespace
 
-int RunServe(Invocation& invocation) {
-    const auto& options = std::any_cast<const ServeOptions&>(invocation.Prepared);
-    const int32_t device = invocation.Device;
+namespace serve {
+
+void ServeFaces(const ServeOptions& options, int32_t device, const ServeLog& log, const ServeStop& stop,
+                const FacesListening& listening) {
     const WinsockSession winsock;
     std::unique_ptr<Listener> listener;
     if (options.Modbus) {
         listener = std::make_unique<Listener>(options.Listen);
         if (!IsLoopback(options.Listen.Address))
-            StandardError().WriteLine("kio: warning: " + Ipv4EndpointText(listener->Bound()) +
-                                      " can be reached from other machines, and Modbus has no authentication: anyone "
-                                      "who reaches it can switch the outputs (--allow and --read-only limit that).");
+            log.Warning(Ipv4EndpointText(listener->Bound()) +
+                        " can be reached from other machines, and Modbus has no authentication: anyone "
+                        "who reaches it can switch the outputs (--allow and --read-only limit that).");
     }
     std::optional<mqtt::FaceSettings> mqttSettings;
     std::optional<mqtt::MqttLibrary> mqttLibrary;
@@ -337,20 +363,22 @@ int RunServe(Invocation& invocation) {
         mqttSettings = MqttSettings(options, device);
         const std::string warning = mqtt::PlainBrokerWarning(options.Mqtt->Broker);
         if (!warning.empty())
-            StandardError().WriteLine("kio: warning: " + warning);
+            log.Warning(warning);
         mqttLibrary.emplace();
     }
     std::optional<http::FaceSettings> httpSettings;
     if (options.Http.Https || !options.Http.PasswordFile.empty())
         throw UsageError("--https and --http-password-file are not served by this kio yet; use --http on loopback");
+    // Wiring left for the HTTP login: the configuration's http-password is options.HttpPasswordHash (the unsealed
+    // PBKDF2 hash), to be handed to the face's password setting below; until then it is refused as the file is.
+    if (!options.HttpPasswordHash.empty())
+        throw UsageError("http-password is not served by this kio yet; use --http on loopback without it");
     if (options.Http.Http) {
         httpSettings.emplace();
         httpSettings->Http = *options.Http.Http;
         httpSettings->ReadOnly = options.ReadOnly;
         httpSettings->SoftwareVersion = KORVEL_VERSION;
     }
-    const ServeLog log(options.Quiet);
-    InterruptWatch interrupts;
     std::unique_ptr<Server> server;
     try {
         server = std::make_unique<Server>(options, device, log, mqttSettings, httpSettings);
@@ -361,7 +389,30 @@ int RunServe(Invocation& invocation) {
         throw UsageError(error.what());
     }
     log.Start(StartLine(options, listener.get(), device, mqttSettings, server->Http()));
-    server->Run(listener.get(), interrupts);
+    if (listening)
+        listening(FacesText(listener.get(), mqttSettings, server->Http(), options));
+    server->Run(listener.get(), stop);
+}
+
+} // namespace serve
+
+int RunServe(Invocation& invocation) {
+    const auto& request = std::any_cast<const serve::ServeRequest&>(invocation.Prepared);
+    if (request.Check) {
+        const std::string report = serve::ServeCheckReport(request, invocation.Words, invocation.Global);
+        for (size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+            StandardOutput().WriteLine(report.substr(start, end - start));
+        return ExitDone;
+    }
+    BindUsbLibrary();
+    GlobalOptions global = invocation.Global;
+    if (!global.Device)
+        global.Device = request.Device;
+    const int32_t device = SettleDevice(global);
+    const serve::ServeLog log(request.Options.Quiet);
+    const InterruptWatch interrupts;
+    serve::ServeFaces(request.Options, device, log, {interrupts.Event(), "Ctrl+C, Ctrl+Break or the console closing"},
+                      nullptr);
     return ExitDone;
 }
 

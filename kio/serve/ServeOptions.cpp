@@ -16,7 +16,10 @@ std::optional<std::vector<Ipv4Address>> AllowedOf(const std::string& text) {
     size_t start = 0;
     for (;;) {
         const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        // "192.168.1.20, 192.168.1.21" as a configuration file writes a list.
+        item.erase(0, item.find_first_not_of(' '));
+        item.erase(item.find_last_not_of(' ') + 1);
         const std::optional<Ipv4Address> address = ParseIpv4Address(item);
         if (!address)
             return std::nullopt;
@@ -25,6 +28,15 @@ std::optional<std::vector<Ipv4Address>> AllowedOf(const std::string& text) {
             return allowed;
         start = comma + 1;
     }
+}
+
+// Whether a stop switches the outputs off.
+std::optional<bool> OnStopOf(const std::string& text) {
+    if (text == "off")
+        return true;
+    if (text == "leave")
+        return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -47,6 +59,10 @@ const OptionList& ServeOptionDeclarations() {
                         WholeNumberValue(1, MostClients, "a number from 1 to " + std::to_string(MostClients))),
             ValueOption("watchdog", "T", "Switches every output off once no request came for T, 100ms to 24h.",
                         DurationValue(ShortestWatchdog, LongestWatchdog, "100ms to 24h")),
+            ValueOption("on-stop", "off|leave",
+                        "What a stop (Ctrl+C, the service stopped) does to the outputs: off switches every one off "
+                        "before the faces close, leave (the default) leaves them as they are.",
+                        CheckedValue<bool>(OnStopOf, "off or leave")),
             SwitchOption("quiet", "Logs only the start line, which tells the port, and errors."),
             ValueOption("poll", "T",
                         "How often the board is read for changes to publish (MQTT), 10ms to 10s (default 100ms).",
@@ -69,6 +85,8 @@ ServeOptions ServeOptionsOf(const OptionValues& values) {
     options.MaxClients = static_cast<int>(values.Find<long long>("max-clients").value_or(DefaultMaxClients));
     options.WatchdogMilliseconds = values.Find<int64_t>("watchdog");
     options.Quiet = values.Switched("quiet");
+    options.SwitchOffOnStop = values.Find<bool>("on-stop").value_or(false);
+    options.HttpPasswordHash = values.Find<std::string>("http-password").value_or("");
     options.PollMilliseconds = values.Find<int64_t>("poll").value_or(DefaultPollMilliseconds);
     options.Mqtt = mqtt::MqttOptionsOf(values);
     options.Http = http::HttpOptionsOf(values);
