@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "serve/ServeOptions.h"
+#include "serve/http/PasswordFileCommands.h"
 #include "service/ServiceCommand.h"
 
 namespace kio {
@@ -8,7 +9,11 @@ namespace kio {
 namespace {
 
 std::any PrepareServe(const OptionValues& options, const std::vector<std::string>&, const board::SignalNameList&) {
-    return serve::ServeOptionsOf(options);
+    serve::ServeOptions serve = serve::ServeOptionsOf(options);
+    // Writing the HTTP face's password file needs no board.
+    if (serve.Http.EditsPasswordFile())
+        return FinishedEarly{serve::http::EditPasswordFile(serve.Http)};
+    return serve;
 }
 
 } // namespace

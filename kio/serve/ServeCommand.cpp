@@ -14,6 +14,7 @@
 #include "Sockets.h"
 #include "Watchdog.h"
 #include "http/HttpFace.h"
+#include "http/PasswordFileCommands.h"
 #include "mqtt/MqttFace.h"
 #include "mqtt/Topics.h"
 
@@ -253,9 +254,14 @@ std::string StartLine(const ServeOptions& options, const Listener* listener, int
                 mqtt::BrokerUrlText(mqtt->Client.Broker) + " as " + mqtt->Client.ClientId + ", base " + mqtt->Base +
                 ", poll " + Milliseconds(options.PollMilliseconds) +
                 (mqtt->DiscoveryPrefix.empty() ? ", no discovery" : ", discovery " + mqtt->DiscoveryPrefix);
-    if (http)
+    if (http && options.Http.Http)
         line += std::string(line.empty() ? "device " + std::to_string(device) + ", " : ", ") + "http " +
                 Ipv4EndpointText({options.Http.Http->Address, http->Port()});
+    if (http && options.Http.Https)
+        line += std::string(line.empty() ? "device " + std::to_string(device) + ", " : ", ") + "https " +
+                Ipv4EndpointText({options.Http.Https->Address, http->HttpsPort()});
+    if (http && !options.Http.PasswordFile.empty())
+        line += ", http password";
     if (options.ReadOnly)
         line += ", read-only";
     if (!options.Allowed.empty()) {
@@ -341,11 +347,18 @@ int RunServe(Invocation& invocation) {
         mqttLibrary.emplace();
     }
     std::optional<http::FaceSettings> httpSettings;
-    if (options.Http.Https || !options.Http.PasswordFile.empty())
-        throw UsageError("--https and --http-password-file are not served by this kio yet; use --http on loopback");
-    if (options.Http.Http) {
+    if (options.Http.Http || options.Http.Https) {
         httpSettings.emplace();
-        httpSettings->Http = *options.Http.Http;
+        httpSettings->Http = options.Http.Http;
+        httpSettings->Https = options.Http.Https;
+        httpSettings->CertificateFile = options.Http.CertificateFile;
+        httpSettings->KeyFile = options.Http.KeyFile;
+        if (!options.Http.PasswordFile.empty())
+            httpSettings->PasswordFile = http::LoadPasswordFile(options.Http.PasswordFile);
+        if (options.Http.Http && !IsLoopback(options.Http.Http->Address))
+            StandardError().WriteLine("kio: warning: HTTP on " + Ipv4EndpointText(*options.Http.Http) +
+                                      " can be reached from other machines and carries the password and the session "
+                                      "in the clear; --https keeps them from being read on the way.");
         httpSettings->ReadOnly = options.ReadOnly;
         httpSettings->SoftwareVersion = KORVEL_VERSION;
     }
