@@ -181,6 +181,8 @@ private:
         vhost.timeout_secs = 10;
         vhost.user = this;
         if (secure) {
+            // The library reads the TLS files only for a vhost that asks for TLS in its own options too.
+            vhost.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
             vhost.ssl_cert_filepath = FSettings.CertificateFile.c_str();
             vhost.ssl_private_key_filepath = FSettings.KeyFile.c_str();
             vhost.alpn = "h2,http/1.1";
