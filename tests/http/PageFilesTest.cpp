@@ -46,7 +46,7 @@ TEST(PageFiles, EachPageFileIsThereWithItsTypeAndTheSecurityHeaders) {
         EXPECT_FALSE(response->Body.empty()) << path;
         EXPECT_EQ(HeaderOf(*response, "Content-Security-Policy"), ContentSecurityPolicy) << path;
         EXPECT_EQ(HeaderOf(*response, "X-Content-Type-Options"), "nosniff") << path;
-        EXPECT_EQ(HeaderOf(*response, "Referrer-Policy"), "no-referrer") << path;
+        EXPECT_EQ(HeaderOf(*response, "Referrer-Policy"), "same-origin") << path;
     }
     EXPECT_FALSE(PageFileResponse("page/missing.html"));
 }

@@ -292,6 +292,49 @@ def check_refused_password_files(folder, kio, trelusb):
     expect(f"no password on standard input is a usage error ({err.strip()})", code, 1)
 
 
+def check_page_login(folder, kio, trelusb, password_file):
+    """In headless Chromium: with a password the page sends to the login form; a wrong password shows the form's
+    sentence, the right one brings the page with its 32 signals, whose own requests the cookie lets in."""
+    from selenium.common.exceptions import TimeoutException
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    from chromium import headless_chromium
+
+    with serve_http(folder, "browser", kio, trelusb, "--http-password-file", windows_path(password_file)) as server:
+        driver = headless_chromium()
+        try:
+            wait = WebDriverWait(driver, 20)
+            driver.get(url(server, "/"))
+            wait.until(lambda d: d.current_url == url(server, "/login"))
+            expect("the page sends to the login form", driver.current_url, url(server, "/login"))
+
+            def log_in(password):
+                field = wait.until(lambda d: d.find_element(By.ID, "password"))
+                field.send_keys(password)
+                driver.find_element(By.CSS_SELECTOR, "form button[type=submit]").click()
+
+            log_in("wrong")
+            wait.until(lambda d: d.current_url.endswith("/login?failed"))
+            expect("a wrong password shows why", driver.find_element(By.ID, "failed").is_displayed(), True)
+            log_in(PASSWORD)
+            wait.until(lambda d: len(d.find_elements(By.CSS_SELECTOR, "#outputs button[aria-pressed]")) == 16 and
+                       len(d.find_elements(By.CSS_SELECTOR, "#inputs li")) == 16)
+            expect("the login brings the page", driver.current_url, url(server, "/"))
+            # The page's own requests go with the cookie: the heading comes from /api/v1/about.
+            board_name = lambda d: d.find_element(By.ID, "board-name").text
+            try:
+                wait.until(lambda d: "simulated" in board_name(d))
+            except TimeoutException:
+                raise kioserver.Failure(f"the page's heading shows no board: {board_name(driver)!r}") from None
+            expect("the page's requests are let in", board_name(driver), "USB-QUVO-16 (simulated)")
+            cookie = driver.get_cookie("kio_session")
+            expect("the session cookie is out of the page's scripts' reach", cookie and cookie["httpOnly"], True)
+            expect("and sent to this site only", cookie["sameSite"], "Strict")
+        finally:
+            driver.quit()
+
+
 def checks(folder, kio, trelusb):
     password_file, token, foreign_token = make_password_file(folder, kio)
     check_logins(folder, kio, trelusb, password_file, token, foreign_token)
@@ -299,6 +342,7 @@ def checks(folder, kio, trelusb):
     check_https(folder, kio, trelusb, password_file, token)
     check_refused_tls_files(folder, kio, trelusb, password_file)
     check_refused_password_files(folder, kio, trelusb)
+    check_page_login(folder, kio, trelusb, password_file)
 
 
 def main():
