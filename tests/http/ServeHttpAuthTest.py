@@ -110,7 +110,7 @@ def check_logins(folder, kio, trelusb, password_file, token, foreign_token):
         problem(plain.put(url(server, "/api/v1/outputs/3"), json={"on": True}, timeout=10), 401)
         page = plain.get(url(server, "/"), allow_redirects=False, timeout=10)
         expect("the page sends to /login", (page.status_code, page.headers.get("Location")), (303, "/login"))
-        for path in ("/login", "/login.js", "/style.css"):
+        for path in ("/login", "/login.js", "/style.css", "/api/v1/openapi.json"):
             expect(f"{path} is open to all", plain.get(url(server, path), timeout=10).status_code, 200)
 
         # A wrong password: back to the form, or 401 for a script.

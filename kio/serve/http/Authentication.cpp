@@ -28,7 +28,9 @@ std::string_view Trimmed(std::string_view text) {
 bool IsOpenToAll(const std::string& method, std::string_view path) {
     if (path == "/login" || path == "/logout")
         return true;
-    return (method == "GET" || method == "HEAD") && (path == "/login.js" || path == "/style.css");
+    // The API's description holds nothing about the board; tools may read it before they have a token.
+    return (method == "GET" || method == "HEAD") &&
+           (path == "/login.js" || path == "/style.css" || path == "/api/v1/openapi.json");
 }
 
 Response Redirect(const std::string& location, HeaderList headers = PageHeaders()) {

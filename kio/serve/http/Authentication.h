@@ -1,7 +1,7 @@
 // Who may use the HTTP face once it has a password: a person through the page's login (a session cookie), a script
-// with a token (Authorization: Bearer). Only the login page, its script and the style are open to all; the API
-// answers others 401 and the page sends them to /login. Logins are checked in constant time, and five that fail
-// from one address within a minute lock it out for a minute (LoginThrottle.h).
+// with a token (Authorization: Bearer). Only the login page, its script, the style and the API's description are
+// open to all; the API answers others 401 and the page sends them to /login. Logins are checked in constant time, and
+// five that fail from one address within a minute lock it out for a minute (LoginThrottle.h).
 #pragma once
 
 #include "LoginThrottle.h"
