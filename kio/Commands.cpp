@@ -61,7 +61,10 @@ const std::vector<Command>& Commands() {
          "A Modbus TCP server: coils 0-15 are the outputs (1 = on), discrete inputs 0-15 the inputs (1 = high), "
          "input registers 0 and 1 the raw read-back, holding register 0 the outputs' on-mask. Every request reads "
          "the board afresh. With --mqtt also (or, without --listen, only) a client of an MQTT broker: states under "
-         "<base>/out/N and <base>/in/N, commands on <base>/out/N/set and /pulse, Home Assistant discovery. It logs "
+         "<base>/out/N and <base>/in/N, commands on <base>/out/N/set and /pulse, Home Assistant discovery. With --http "
+         "or "
+         "--https also (or, without --listen, only) a JSON API and the board's page; beyond this machine only with a "
+         "password (--hash-password makes its file, --new-token a token for scripts). It logs "
          "to standard output and ends on Ctrl+C, leaving the outputs as they are.",
          &RunServe},
         {"service", service::ServiceOptionDeclarations(), "ACTION [NAME]", &PrepareService, NeedsNothing,
