@@ -43,6 +43,11 @@ struct Invocation {
 };
 
 using CommandRun = int (*)(Invocation& invocation);
+// What a preparation returns when it has done all the command was asked (kio serve --hash-password, which needs no
+// board): the command ends there with that exit code.
+struct FinishedEarly {
+    int ExitCode = ExitDone;
+};
 // Turns the options and operands into what the command works with, before any library is asked for anything: the
 // place for what one value cannot tell alone (two options that exclude each other, an OUT=STATE). A usage error
 // (CommandError) when they are wrong. `names` are loaded if the command needs them.

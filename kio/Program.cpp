@@ -45,6 +45,8 @@ int Run(const Command& command, const CommandLine& line) {
         invocation.Names = LoadBenchNames();
     if (command.Prepare)
         invocation.Prepared = command.Prepare(words.Values, words.Operands, invocation.Names);
+    if (const auto* finished = std::any_cast<FinishedEarly>(&invocation.Prepared))
+        return finished->ExitCode;
     if (command.Needs & NeedsUsbLibrary)
         BindUsbLibrary();
     if ((command.Needs & NeedsDevice) == NeedsDevice)

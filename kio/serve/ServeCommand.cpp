@@ -16,6 +16,7 @@
 #include "Sockets.h"
 #include "Watchdog.h"
 #include "http/HttpFace.h"
+#include "http/PasswordFileCommands.h"
 #include "mqtt/MqttFace.h"
 #include "mqtt/Topics.h"
 
@@ -262,9 +263,14 @@ std::string StartLine(const ServeOptions& options, const Listener* listener, int
                 mqtt::BrokerUrlText(mqtt->Client.Broker) + " as " + mqtt->Client.ClientId + ", base " + mqtt->Base +
                 ", poll " + Milliseconds(options.PollMilliseconds) +
                 (mqtt->DiscoveryPrefix.empty() ? ", no discovery" : ", discovery " + mqtt->DiscoveryPrefix);
-    if (http)
+    if (http && options.Http.Http)
         line += std::string(line.empty() ? "device " + std::to_string(device) + ", " : ", ") + "http " +
                 Ipv4EndpointText({options.Http.Http->Address, http->Port()});
+    if (http && options.Http.Https)
+        line += std::string(line.empty() ? "device " + std::to_string(device) + ", " : ", ") + "https " +
+                Ipv4EndpointText({options.Http.Https->Address, http->HttpsPort()});
+    if (http && options.Http.HasPassword())
+        line += ", http password";
     if (options.ReadOnly)
         line += ", read-only";
     if (!options.Allowed.empty()) {
@@ -334,9 +340,12 @@ std::string FacesText(const Listener* listener, const std::optional<mqtt::FaceSe
     std::string faces;
     if (listener)
         faces = "modbus " + Ipv4EndpointText(listener->Bound());
-    if (http)
+    if (http && options.Http.Http)
         faces += (faces.empty() ? "" : ", ") + std::string("http ") +
                  Ipv4EndpointText({options.Http.Http->Address, http->Port()});
+    if (http && options.Http.Https)
+        faces += (faces.empty() ? "" : ", ") + std::string("https ") +
+                 Ipv4EndpointText({options.Http.Https->Address, http->HttpsPort()});
     if (mqtt)
         faces += (faces.empty() ? "" : ", ") + std::string("mqtt ") + mqtt::BrokerUrlText(mqtt->Client.Broker);
     return faces;
@@ -367,15 +376,17 @@ void ServeFaces(const ServeOptions& options, int32_t device, const ServeLog& log
         mqttLibrary.emplace();
     }
     std::optional<http::FaceSettings> httpSettings;
-    if (options.Http.Https || !options.Http.PasswordFile.empty())
-        throw UsageError("--https and --http-password-file are not served by this kio yet; use --http on loopback");
-    // Wiring left for the HTTP login: the configuration's http-password is options.HttpPasswordHash (the unsealed
-    // PBKDF2 hash), to be handed to the face's password setting below; until then it is refused as the file is.
-    if (!options.HttpPasswordHash.empty())
-        throw UsageError("http-password is not served by this kio yet; use --http on loopback without it");
-    if (options.Http.Http) {
+    if (options.Http.Http || options.Http.Https) {
         httpSettings.emplace();
-        httpSettings->Http = *options.Http.Http;
+        httpSettings->Http = options.Http.Http;
+        httpSettings->Https = options.Http.Https;
+        httpSettings->CertificateFile = options.Http.CertificateFile;
+        httpSettings->KeyFile = options.Http.KeyFile;
+        httpSettings->PasswordFile = http::CredentialsOf(options.Http);
+        if (options.Http.Http && !IsLoopback(options.Http.Http->Address))
+            log.Warning("HTTP on " + Ipv4EndpointText(*options.Http.Http) +
+                        " can be reached from other machines and carries the password and the session in the clear; "
+                        "--https keeps them from being read on the way.");
         httpSettings->ReadOnly = options.ReadOnly;
         httpSettings->SoftwareVersion = KORVEL_VERSION;
     }

@@ -86,7 +86,6 @@ ServeOptions ServeOptionsOf(const OptionValues& values) {
     options.WatchdogMilliseconds = values.Find<int64_t>("watchdog");
     options.Quiet = values.Switched("quiet");
     options.SwitchOffOnStop = values.Find<bool>("on-stop").value_or(false);
-    options.HttpPasswordHash = values.Find<std::string>("http-password").value_or("");
     options.PollMilliseconds = values.Find<int64_t>("poll").value_or(DefaultPollMilliseconds);
     options.Mqtt = mqtt::MqttOptionsOf(values);
     options.Http = http::HttpOptionsOf(values);

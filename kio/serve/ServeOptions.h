@@ -41,8 +41,6 @@ struct ServeOptions {
     bool Quiet = false;
     // --on-stop off: every output switched off before the faces close (Ctrl+C, the service's stop); leave: as they are.
     bool SwitchOffOnStop = false;
-    // The configuration's http-password (sealed there): the PBKDF2 hash the HTTP face asks for; empty: none.
-    std::string HttpPasswordHash;
 };
 
 // serve's options as declared for the command line and --help; a settings file's keys are the same names.

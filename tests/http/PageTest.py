@@ -21,10 +21,12 @@ from pathlib import Path
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import headless_chromium  # noqa: E402
 
 PAGE = Path(sys.argv[1])
 SHOTS = Path(sys.argv[2])
@@ -175,18 +177,7 @@ class PageTest(unittest.TestCase):
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         # Class cleanups run even when setUpClass fails half-way: no browser or server is left behind.
         cls.addClassCleanup(cls.server.shutdown)
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ["--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1100",
-                         # Nothing may leave the machine: every name but loopback resolves to nothing.
-                         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-                         "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                         "--disable-sync", "--disable-default-apps"]:
-            options.add_argument(argument)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver = headless_chromium()
         cls.addClassCleanup(cls.driver.quit)
         cls.driver.get(cls.origin + "/")
         cls.wait_for(lambda d: d.find_element(By.ID, "link").text == "live", "the event stream to open")

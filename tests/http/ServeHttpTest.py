@@ -125,14 +125,14 @@ def check_read_failure(folder, kio, trelusb):
 
 
 def check_refused_options(folder, kio, trelusb):
-    """Forms that are not safe, or not served yet, end kio serve at once with a usage error, before it listens."""
+    """Forms that are not safe or not whole end kio serve at once with a usage error, before it listens."""
     key = "Z:\\no-such-file.pem"
     rows = [
         (["--http", "0.0.0.0:0"], "password"),
         (["--http", "127.0.0.1:0", "--allow", "127.0.0.1"], "--allow and --max-clients are for Modbus"),
         (["--https", "127.0.0.1:0"], "--https needs --cert FILE and --key FILE"),
-        (["--https", "127.0.0.1:0", "--cert", key, "--key", key], "not served by this kio yet"),
-        (["--http", "127.0.0.1:0", "--http-password-file", key], "not served by this kio yet"),
+        (["--https", "127.0.0.1:0", "--cert", key, "--key", key], "--cert: cannot read"),
+        (["--http", "127.0.0.1:0", "--http-password-file", key], "there is no file"),
     ]
     for n, (arguments, message) in enumerate(rows):
         with KioServer(folder, f"refused-{n}", kio, trelusb, *arguments, listen=None) as server:

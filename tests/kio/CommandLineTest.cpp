@@ -26,7 +26,7 @@ TEST_F(CommandLine, HelpShowsEveryCommandTheGlobalOptionsAndTheExitCodesWithoutT
         "  kio serve [--listen ADDR:PORT] [--read-only] [--allow ADDR[,ADDR...]]\r\n"
         "            [--max-clients N] [--watchdog T] [--on-stop off|leave] [--quiet]\r\n"
         "            [--poll T] [--mqtt URL] [--mqtt-base TOPIC] [--mqtt-client-id ID]\r\n",
-        "            [--config FILE] [--check]\r\n",
+        "[--hash-password FILE] [--new-token NAME] [--config FILE] [--check]\r\n",
         "administrator's command prompt (exit code 11).\r\n",
         "      --mqtt-password-file FILE\r\n",
         "  --device N ",

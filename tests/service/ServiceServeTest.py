@@ -29,6 +29,7 @@ from mqttbroker import Broker, Watcher, free_port, listening  # noqa: E402
 
 BASE = "korvel/service-test"
 USER, PASSWORD = "plant", "Serv1ce-s3cret!"
+HTTP_PASSWORD = "Web-pa55word for the plant"
 
 
 def receive_until_closed(connection, seconds=10):
@@ -64,6 +65,10 @@ http = 127.0.0.1:0
     stored = read(config)
     expect("the stored mqtt-password is sealed", "mqtt-password = dpapi:" in stored, True)
     expect("the stored value is not the secret", PASSWORD in stored, False)
+    code, out, err = kio.run("service", "secret", "http-password", "--config", windows_path(config),
+                             stdin=(HTTP_PASSWORD + "\r\n").encode())
+    expect("kio service secret http-password's exit code", (code, err), (0, ""))
+    expect("the stored HTTP password is not the secret", HTTP_PASSWORD in read(config), False)
 
     code, out, err = kio.service("install", "--manual", "--config", windows_path(config))
     expect("kio service install's exit code", (code, err), (0, ""))
@@ -85,13 +90,19 @@ http = 127.0.0.1:0
         expect("Modbus's answer to write coil 2", modbus.recv(64), bytes.fromhex("000100000006" "01" "05" "0002" "FF00"))
         expect("the Modbus write reached the board", write_call(2, True) in board_calls("DIO_Write1"), True)
 
-        # HTTP, with the names of the copy that install took of IoBench.INI.
-        board = requests.get(f"http://127.0.0.1:{http_port}/api/v1/board", timeout=10)
+        # HTTP asks the sealed password, and takes it; with the names of the copy that install took of IoBench.INI.
+        base_url = f"http://127.0.0.1:{http_port}"
+        expect("HTTP GET board without a login", requests.get(base_url + "/api/v1/board", timeout=10).status_code, 401)
+        session = requests.Session()
+        login = session.post(base_url + "/login", json={"password": HTTP_PASSWORD}, timeout=60,
+                             headers={"Origin": base_url})
+        expect("the login with the sealed password", login.status_code, 204)
+        board = session.get(base_url + "/api/v1/board", timeout=10)
         expect("HTTP GET board", board.status_code, 200)
         expect("output 2 on as Modbus switched it", board.json()["outputs"][2]["on"], True)
         expect("output 3's name from the names copy", board.json()["outputs"][3]["name"], "Pump")
         http = socket.create_connection(("127.0.0.1", http_port), timeout=10)
-        http.sendall(f"GET /api/v1/about HTTP/1.1\r\nHost: 127.0.0.1:{http_port}\r\n\r\n".encode())
+        http.sendall(f"GET /api/v1/openapi.json HTTP/1.1\r\nHost: 127.0.0.1:{http_port}\r\n\r\n".encode())
         answer = http.recv(4096)
         expect("a kept-alive HTTP connection is answered", answer[:12], b"HTTP/1.1 200")
 
@@ -124,6 +135,7 @@ http = 127.0.0.1:0
                                                                          "kio-service.ini"))),
                        ("kio service status", kio.service("status")[1])]:
         expect(f"the MQTT password is not in {name}", PASSWORD in text, False)
+        expect(f"the HTTP password is not in {name}", HTTP_PASSWORD in text, False)
     expect("the status after the stop", "faces\t-" in kio.service("status")[1], True)
     print("todo_wine: Wine 8 sends no shutdown control (its processes are just ended), so the stop at shutdown is "
           "the stop control's path, tested here")

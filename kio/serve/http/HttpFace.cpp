@@ -1,12 +1,15 @@
 #include "HttpFace.h"
 
+#include "Authentication.h"
 #include "Documents.h"
 #include "Limits.h"
 #include "PageAssets.h"
 #include "RequestOrigin.h"
 #include "Routes.h"
+#include "TlsFiles.h"
 
 #include "kio/BenchNames.h"
+#include "kio/secrets/Digest.h"
 
 #include "board/LocalTime.h"
 #include "board/VerifiedWrite.h"
@@ -101,8 +104,15 @@ public:
         FProtocols[1] = {};
         lws_set_log_level(LLL_ERR, [](int, const char*) {});
 
+        if (settings.Https)
+            if (const std::optional<std::string> fault =
+                    CheckCertificateAndKey(settings.CertificateFile, settings.KeyFile))
+                throw std::runtime_error(*fault);
+        if (settings.PasswordFile)
+            FAuthentication.emplace(*settings.PasswordFile, secrets::RandomBytes);
+
         lws_context_creation_info info{};
-        info.options = LWS_SERVER_OPTION_EXPLICIT_VHOSTS;
+        info.options = LWS_SERVER_OPTION_EXPLICIT_VHOSTS | (settings.Https ? LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT : 0);
         info.fd_limit_per_thread = SocketsPerThread;
         info.max_http_header_data = static_cast<unsigned short>(MostHeaderBytes);
         info.user = this;
@@ -111,27 +121,17 @@ public:
         if (!FContext)
             throw std::runtime_error("the HTTP library could not start");
 
-        lws_context_creation_info vhost{};
-        FInterface = Ipv4AddressText(settings.Http.Address);
-        vhost.iface = FInterface.c_str();
-        vhost.port = settings.Http.Port;
-        vhost.protocols = FProtocols;
-        vhost.vhost_name = "http";
-        vhost.keepalive_timeout = 30;
-        vhost.timeout_secs = 10;
-        vhost.user = this;
-        FVhost = lws_create_vhost(FContext, &vhost);
-        if (!FVhost) {
-            lws_context_destroy(FContext);
-            throw std::runtime_error("cannot listen for HTTP on " + Ipv4EndpointText(settings.Http));
-        }
-        FPort = static_cast<uint16_t>(lws_get_vhost_listen_port(FVhost));
+        if (settings.Http)
+            FVhost = CreateVhost(*settings.Http, false, FPort);
+        if (settings.Https)
+            FHttpsVhost = CreateVhost(*settings.Https, true, FHttpsPort);
         ArmTimer();
     }
 
     ~Library() { lws_context_destroy(FContext); }
 
     uint16_t Port() const { return FPort; }
+    uint16_t HttpsPort() const { return FHttpsPort; }
 
     void Watch(fd_set& readable, fd_set& writable, fd_set& failed) const {
         for (const auto& [socket, events] : FSockets) {
@@ -168,6 +168,39 @@ public:
     }
 
 private:
+    // A listener: plain HTTP, or HTTPS with the certificate, HTTP/2 offered by ALPN.
+    lws_vhost* CreateVhost(const Ipv4Endpoint& endpoint, bool secure, uint16_t& port) {
+        lws_context_creation_info vhost{};
+        std::string& interfaceText = secure ? FHttpsInterface : FInterface;
+        interfaceText = Ipv4AddressText(endpoint.Address);
+        vhost.iface = interfaceText.c_str();
+        vhost.port = endpoint.Port;
+        vhost.protocols = FProtocols;
+        vhost.vhost_name = secure ? "https" : "http";
+        vhost.keepalive_timeout = 30;
+        vhost.timeout_secs = 10;
+        vhost.user = this;
+        if (secure) {
+            // The library reads the TLS files only for a vhost that asks for TLS in its own options too.
+            vhost.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+            vhost.ssl_cert_filepath = FSettings.CertificateFile.c_str();
+            vhost.ssl_private_key_filepath = FSettings.KeyFile.c_str();
+            vhost.alpn = "h2,http/1.1";
+        }
+        lws_vhost* created = lws_create_vhost(FContext, &vhost);
+        if (!created) {
+            lws_context_destroy(FContext);
+            throw std::runtime_error(std::string("cannot listen for ") + (secure ? "HTTPS" : "HTTP") + " on " +
+                                     Ipv4EndpointText(endpoint));
+        }
+        port = static_cast<uint16_t>(lws_get_vhost_listen_port(created));
+        return created;
+    }
+
+    bool IsSecure(lws* wsi) const { return FHttpsVhost && lws_get_vhost(wsi) == FHttpsVhost; }
+
+    static uint64_t Now() { return GetTickCount64(); }
+
     static int Callback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t length) {
         auto* self = static_cast<Library*>(lws_context_user(lws_get_context(wsi)));
         if (!self)
@@ -222,6 +255,10 @@ private:
         }
         if (const std::optional<Problem> refused = CheckOrigin(wsi, exchange.Method))
             return Refuse(wsi, *refused);
+        if (FAuthentication)
+            if (std::optional<Response> refused =
+                    FAuthentication->Check(exchange.Method, exchange.Target, CredentialsOf(wsi), Now()))
+                return Refuse(wsi, std::move(*refused));
         if (exchange.BodyExpected)
             return 0;
         return Finish(wsi);
@@ -229,9 +266,11 @@ private:
 
     // A refusal is sent once the request's body has come (and been dropped), so that the connection stays in step
     // for the next request on it.
-    int Refuse(lws* wsi, const Problem& problem) {
+    int Refuse(lws* wsi, const Problem& problem) { return Refuse(wsi, ProblemResponse(problem)); }
+
+    int Refuse(lws* wsi, Response answer) {
         Exchange& exchange = FExchanges[wsi];
-        exchange.Answer = ProblemResponse(problem);
+        exchange.Answer = std::move(answer);
         if (!exchange.BodyExpected || exchange.CloseAfter)
             lws_callback_on_writable(wsi);
         return 0;
@@ -240,14 +279,37 @@ private:
     std::optional<Problem> CheckOrigin(lws* wsi, const std::string& method) const {
         OriginHeaders headers;
         headers.Method = method;
+        // HTTP/2 names the host in :authority.
         headers.Host = HeaderOf(wsi, WSI_TOKEN_HOST);
+        if (!headers.Host)
+            headers.Host = HeaderOf(wsi, WSI_TOKEN_HTTP_COLON_AUTHORITY);
         headers.Origin = HeaderOf(wsi, WSI_TOKEN_ORIGIN);
         headers.FetchSite = CustomHeaderOf(wsi, "sec-fetch-site:");
         ListenerSide side;
-        side.Port = FPort;
-        // Without a password the face listens on loopback only (HttpOptions refuses more).
-        side.LocalHostsOnly = true;
+        side.Secure = IsSecure(wsi);
+        side.Port = side.Secure ? FHttpsPort : FPort;
+        // Without a password the face listens on loopback only (HttpOptions refuses more), and only the machine's
+        // own names reach it; with one, any name may, since the password keeps others out.
+        side.LocalHostsOnly = !FAuthentication;
         return CheckRequestOrigin(headers, side);
+    }
+
+    static PresentedCredentials CredentialsOf(lws* wsi) {
+        return {HeaderOf(wsi, WSI_TOKEN_HTTP_COOKIE), HeaderOf(wsi, WSI_TOKEN_HTTP_AUTHORIZATION)};
+    }
+
+    // POST /login and /logout; without a password there is nothing to log in to.
+    Response Authenticate(lws* wsi, const Action& action) {
+        if (!FAuthentication)
+            return ProblemResponse(Problem(404, "This server asks no password: there is nothing to log in to."));
+        const std::string peer = PeerOf(wsi);
+        const LoginOutcome outcome =
+            action.Kind == ActionKind::Login
+                ? FAuthentication->LogIn(action.Password, action.JsonLogin, peer, IsSecure(wsi), Now())
+                : FAuthentication->LogOut(CredentialsOf(wsi), peer, IsSecure(wsi));
+        if (!outcome.LogLine.empty())
+            outcome.Alarm ? FLog.Error(outcome.LogLine) : FLog.Event(outcome.LogLine);
+        return outcome.Answer;
     }
 
     int TakeBody(lws* wsi, const char* data, size_t length) {
@@ -278,6 +340,8 @@ private:
             return Answer(wsi, ProblemResponse(*problem));
         const Action& action = std::get<Action>(routed);
         exchange.HeadOnly = action.HeadOnly;
+        if (action.Kind == ActionKind::Login || action.Kind == ActionKind::Logout)
+            return Answer(wsi, Authenticate(wsi, action));
         return Answer(wsi, CarryOut(action, PeerOf(wsi)));
     }
 
@@ -320,6 +384,7 @@ private:
         case ActionKind::PulseOutput:
         case ActionKind::Events:
         case ActionKind::Login:
+        case ActionKind::Logout:
             break;
         }
         return ProblemResponse(Problem(501, "This kio serve does not offer that yet."));
@@ -349,7 +414,10 @@ private:
         const auto found = FExchanges.find(wsi);
         if (found == FExchanges.end() || !found->second.Answer)
             return 0;
-        const Response response = std::move(*found->second.Answer);
+        Response response = std::move(*found->second.Answer);
+        // Over HTTPS the browser is told to come back over HTTPS only.
+        if (IsSecure(wsi))
+            response.Headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
         const bool headOnly = found->second.HeadOnly;
         const bool closeAfter = found->second.CloseAfter;
         FExchanges.erase(found);
@@ -392,11 +460,15 @@ private:
     BoardOnDevice& FBoard;
     const ServeLog& FLog;
     const board::SignalNameList FNames;
+    std::optional<Authentication> FAuthentication;
     std::string FInterface;
+    std::string FHttpsInterface;
     lws_protocols FProtocols[2];
     lws_context* FContext = nullptr;
     lws_vhost* FVhost = nullptr;
+    lws_vhost* FHttpsVhost = nullptr;
     uint16_t FPort = 0;
+    uint16_t FHttpsPort = 0;
     // The library's list entry first, so that its callback finds the owner.
     struct ArmedTimer {
         lws_sorted_usec_list_t List{};
@@ -413,6 +485,10 @@ HttpFace::~HttpFace() = default;
 
 uint16_t HttpFace::Port() const {
     return FLibrary->Port();
+}
+
+uint16_t HttpFace::HttpsPort() const {
+    return FLibrary->HttpsPort();
 }
 
 void HttpFace::Watch(fd_set& readable, fd_set& writable, fd_set& failed) const {

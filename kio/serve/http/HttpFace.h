@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HttpOptions.h"
+#include "PasswordFile.h"
 
 #include "kio/serve/BoardOnDevice.h"
 #include "kio/serve/ServeLog.h"
@@ -21,8 +22,14 @@
 namespace kio::serve::http {
 
 struct FaceSettings {
-    // Where plain HTTP listens.
-    Ipv4Endpoint Http;
+    // Where plain HTTP and HTTPS listen; nothing: that listener is not started.
+    std::optional<Ipv4Endpoint> Http;
+    std::optional<Ipv4Endpoint> Https;
+    // HTTPS's certificate chain and private key, PEM files.
+    std::string CertificateFile;
+    std::string KeyFile;
+    // The password's hash and the tokens' (the password file's content); nothing: no password, loopback only.
+    std::optional<Credentials> PasswordFile;
     // --read-only: writes are answered 403.
     bool ReadOnly = false;
     // kio's version, for the page's heading.
@@ -31,14 +38,15 @@ struct FaceSettings {
 
 class HttpFace {
 public:
-    // Starts listening; a runtime_error when the address cannot be taken.
+    // Starts listening; a runtime_error when an address cannot be taken or the certificate or key does not load.
     HttpFace(const FaceSettings& settings, BoardOnDevice& board, const ServeLog& log);
     ~HttpFace();
     HttpFace(const HttpFace&) = delete;
     HttpFace& operator=(const HttpFace&) = delete;
 
-    // The port HTTP listens on (the one the system chose for port 0).
+    // The ports HTTP and HTTPS listen on (the ones the system chose for port 0); 0 for a listener not started.
     uint16_t Port() const;
+    uint16_t HttpsPort() const;
     // The library's sockets, as it asked them watched.
     void Watch(fd_set& readable, fd_set& writable, fd_set& failed) const;
     // Hands what select found ready to the library, then lets it do its timed work.
