@@ -1,9 +1,10 @@
 // kio serve: the board as a Modbus TCP device, on an MQTT broker and over HTTP. One thread waits in select on every
 // socket of every face (the listener, each Modbus connection, the broker's, the HTTP library's), so that no client
 // waits on another and the board is touched from this thread only. Modbus reads the board afresh for each whole request
-// (and switches it) through the register map, or asks it for its name (device identification); MQTT takes the changes
-// that the poller reads every --poll while it is connected, and switches through the same verified write. The watchdog
-// counts from the last Modbus request or the moment the broker's connection was lost.
+// (and switches it) through the register map, or asks it for its name (device identification); MQTT and HTTP's event
+// streams take the changes that the poller reads every --poll while the broker is connected or a stream is open, and
+// both switch through the same verified write. The watchdog counts from the last Modbus request or the moment the
+// broker's connection was lost.
 #include "BoardOnDevice.h"
 #include "Connections.h"
 #include "DeviceIdentification.h"
@@ -97,21 +98,23 @@ public:
                 FHttp->Watch(readable, writable, failed);
             const uint64_t now = Now();
             uint64_t wait = Earliest(LongestWait, FWatchdog.MillisecondsLeft(now));
-            if (FMqtt) {
+            if (FMqtt)
                 wait = Earliest(wait, FMqtt->MillisecondsLeft(now));
-                if (FMqtt->Connected())
-                    wait = Earliest(wait, nextPoll > now ? nextPoll - now : 0);
-            }
+            if (Polling())
+                wait = Earliest(wait, nextPoll > now ? nextPoll - now : 0);
             if (FHttp)
-                wait = Earliest(wait, FHttp->MillisecondsLeft());
+                wait = Earliest(wait, FHttp->MillisecondsLeft(now));
             Wait(readable, writable, failed, wait);
             if (listener && FD_ISSET(listener->Socket(), &readable))
                 FConnections.AcceptFrom(listener->Socket());
             FConnections.Serve(readable, answer);
             if (FMqtt)
-                ServeMqtt(readable, writable, failed, nextPoll);
-            if (FHttp)
+                ServeMqtt(readable, writable, failed);
+            if (FHttp) {
                 FHttp->Serve(readable, writable, failed);
+                FHttp->Tick(Now());
+            }
+            Poll(nextPoll);
             if (FWatchdog.Fire(Now()))
                 SwitchAllOff();
         }
@@ -134,22 +137,31 @@ private:
             throw std::runtime_error("select failed (" + SocketErrorText(WSAGetLastError()) + ")");
     }
 
-    void ServeMqtt(const fd_set& readable, const fd_set& writable, const fd_set& failed, uint64_t& nextPoll) {
+    void ServeMqtt(const fd_set& readable, const fd_set& writable, const fd_set& failed) {
         FMqtt->Serve(readable, writable, failed, Now());
         FMqtt->Tick(Now());
         if (FMqtt->RefusedAtStart())
             throw CommandError(ExitBrokerRefused, "the broker at " + mqtt::BrokerUrlText(FOptions.Mqtt->Broker) +
                                                       " refused the connection: " + *FMqtt->RefusedAtStart());
-        // The poller: the board is read for changes only while a face publishes them.
+        // A connected broker keeps the watchdog from firing; its time counts from the loss.
+        if (FMqtt->Connected())
+            FWatchdog.Request(Now());
+    }
+
+    // The board is read for changes only while a face publishes them: MQTT connected, an HTTP event stream open.
+    bool Polling() const { return (FMqtt && FMqtt->Connected()) || (FHttp && FHttp->WantsPolls()); }
+
+    // The poller: one read every --poll, handed to each face that wants it.
+    void Poll(uint64_t& nextPoll) {
         const uint64_t now = Now();
-        if (FMqtt->Connected()) {
-            // A connected broker keeps the watchdog from firing; its time counts from the loss.
-            FWatchdog.Request(now);
-            if (now >= nextPoll) {
-                nextPoll = now + static_cast<uint64_t>(FOptions.PollMilliseconds);
-                FMqtt->Polled(FBoard.Read());
-            }
-        }
+        if (!Polling() || now < nextPoll)
+            return;
+        nextPoll = now + static_cast<uint64_t>(FOptions.PollMilliseconds);
+        const board::SignalRead read = FBoard.Read();
+        if (FMqtt && FMqtt->Connected())
+            FMqtt->Polled(read);
+        if (FHttp && FHttp->WantsPolls())
+            FHttp->Polled(read);
     }
 
     void StopMqtt() {
@@ -348,6 +360,7 @@ int RunServe(Invocation& invocation) {
         httpSettings->Http = *options.Http.Http;
         httpSettings->ReadOnly = options.ReadOnly;
         httpSettings->SoftwareVersion = KORVEL_VERSION;
+        httpSettings->MaxClients = options.MaxClients;
     }
     const ServeLog log(options.Quiet);
     InterruptWatch interrupts;
