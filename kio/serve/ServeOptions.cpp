@@ -54,7 +54,8 @@ const OptionList& ServeOptionDeclarations() {
                         DurationValue(ShortestWatchdog, LongestWatchdog, "100ms to 24h")),
             SwitchOption("quiet", "Logs only the start line, which tells the port, and errors."),
             ValueOption("poll", "T",
-                        "How often the board is read for changes to publish (MQTT), 10ms to 10s (default 100ms).",
+                        "How often the board is read for changes to publish (MQTT, HTTP's event streams), 10ms to 10s "
+                        "(default 100ms).",
                         DurationValue(ShortestPoll, LongestPoll, "10ms to 10s")),
         };
         const OptionList& mqtt = mqtt::MqttOptionDeclarations();
