@@ -121,6 +121,8 @@ public:
         FConnections.CloseAll("kio serve is stopping");
         if (FMqtt)
             StopMqtt();
+        if (FHttp)
+            FHttp->Stop();
         FLog.Event("stopped by Ctrl+C, Ctrl+Break or the console closing; the outputs are left as they are");
     }
 

@@ -184,6 +184,13 @@ def check_pulse(folder, kio, trelusb):
         expect("output 3 stayed on", server.writes()[2:], [write_call(3, True), write_call(4, True),
                                                            write_call(4, False)])
 
+        # Ctrl+C during a pulse: its output is switched off before kio ends.
+        with serve_http(folder, "pulse-stopped", kio, trelusb) as stopped:
+            requests.post(url(stopped, "/api/v1/outputs/6/pulse"), json={"duration": "1h"}, timeout=10)
+            stopped.interrupt()
+            expect("kio serve ends cleanly", stopped.wait(60), 0)
+            expect("the pulsed output is off", stopped.writes(), [write_call(6, True), write_call(6, False)])
+
         writes = server.writes()
         for what, path, body, status in (
                 ("an output beyond 15", "/api/v1/outputs/16/pulse", {"duration": "1s"}, 404),

@@ -206,6 +206,13 @@ public:
         }
     }
 
+    void Stop() {
+        for (const PulseEnd& pulse : FPulses.TakeAll()) {
+            FLog.Event(pulse.By + "'s pulse on output " + std::to_string(pulse.Output) + " ends: kio serve stops");
+            SwitchOutput(pulse.Output, false, pulse.By);
+        }
+    }
+
     bool WantsPolls() const { return !FStreams.empty(); }
 
     void Polled(const board::SignalRead& read) {
@@ -624,6 +631,10 @@ void HttpFace::Tick(uint64_t now) {
 
 std::optional<uint64_t> HttpFace::MillisecondsLeft(uint64_t now) const {
     return FLibrary->MillisecondsLeft(now);
+}
+
+void HttpFace::Stop() {
+    FLibrary->Stop();
 }
 
 bool HttpFace::WantsPolls() const {

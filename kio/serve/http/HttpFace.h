@@ -52,6 +52,9 @@ public:
     // Until the library's next timer (it always keeps one armed) or a pulse's end, whichever comes first.
     std::optional<uint64_t> MillisecondsLeft(uint64_t now) const;
 
+    // kio serve stops: a pulse under way ends now rather than never, so that no output is left on by it.
+    void Stop();
+
     // Whether an event stream is open: the server's poller reads the board for it then.
     bool WantsPolls() const;
     // A poll of the board: what changed since the last one, and reads that start to fail or work again, go to every
