@@ -9,6 +9,7 @@ import os
 import socket
 import sys
 import tempfile
+import threading
 import time
 
 import requests
@@ -21,9 +22,9 @@ from kioserver import DEVICE, KioServer, expect, wait_until  # noqa: E402
 NAMES = {"IoBench.INI": "[names]\nSignal3=Pump\nSignal20=Door\n"}
 
 
-def serve_http(folder, name, kio, trelusb, *arguments, listen=None, board=kioserver.BOARD):
+def serve_http(folder, name, kio, trelusb, *arguments, listen=None, board=kioserver.BOARD, files=None):
     server = KioServer(folder, name, kio, trelusb, "--http", "127.0.0.1:0", *arguments, board=board, listen=listen,
-                       files=NAMES)
+                       files=files or NAMES)
     server.port = int(server.wait_for_line(r" http 127\.0\.0\.1:(\d+)(,|$)", 60).group(1))
     return server
 
@@ -54,6 +55,7 @@ class EventStream:
         self.connection.sendall(f"GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1:{server.port}\r\n"
                                 "Accept: text/event-stream\r\n\r\n".encode())
         self.buffer = b""
+        self.drained = 0
         head = self._until(b"\r\n\r\n", seconds).decode("latin-1").split("\r\n")
         self.status = int(head[0].split()[1])
         self.headers = {line.split(":", 1)[0].strip().lower(): line.split(":", 1)[1].strip()
@@ -95,6 +97,21 @@ class EventStream:
             block = self.next(seconds)
             if block[0] not in (":", "retry"):
                 return block
+
+    def drain(self, stop):
+        """Reads and counts what comes until `stop` is set: a client that keeps up (on a thread of its own)."""
+        self.drained = len(self.buffer)
+        self.connection.settimeout(0.2)
+        while not stop.is_set():
+            try:
+                piece = self.connection.recv(65536)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            if not piece:
+                return
+            self.drained += len(piece)
 
     def close(self):
         self.connection.close()
@@ -202,6 +219,57 @@ def check_pulse(folder, kio, trelusb):
             document = problem(requests.post(url(server, path), json=body, timeout=10), status)
             expect(f"{what}: a sentence for a person", len(document.get("detail", "")) > 10, True)
         expect("no refused pulse wrote", server.writes(), writes)
+
+
+def read_to_end(connection, seconds):
+    """Whether the server ends the connection within the time, once what it sent before is read."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        connection.settimeout(max(0.1, deadline - time.monotonic()))
+        try:
+            if not connection.recv(65536):
+                return True
+        except ConnectionResetError:
+            return True
+        except socket.timeout:
+            return False
+    return False
+
+
+def check_slow_stream(folder, kio, trelusb):
+    """A client that never reads its stream is closed once it falls too far behind; one that keeps up stays."""
+    # Long names make long events, so that fewer changes fill the sockets' buffers and the server's queue.
+    names = "[names]\n" + "".join(f"Signal{16 + n}=Input {n} " + "x" * 200 + "\n" for n in range(16))
+    with serve_http(folder, "slow", kio, trelusb, "--poll", "10ms", files={"IoBench.INI": names}) as server:
+        slow = socket.socket()
+        # A small window, so that the server's queue rather than the sockets' buffers takes the backlog.
+        slow.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        slow.connect(("127.0.0.1", server.port))
+        slow.sendall(f"GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1:{server.port}\r\n\r\n".encode())
+        with EventStream(server) as reader:
+            stop = threading.Event()
+            keeping_up = threading.Thread(target=reader.drain, args=(stop,), daemon=True)
+            keeping_up.start()
+            closed = "event stream is closed: it takes the events too slowly"
+            # Every input flips at each change of the board: 16 events a poll. Bounded in count and time.
+            deadline = time.monotonic() + 120
+            inputs = 0
+            for _ in range(20000):
+                if closed in server.output() or time.monotonic() > deadline:
+                    break
+                inputs ^= 0xFFFF
+                server.configure(kioserver.board_with(f"inputs {inputs:#x}"))
+                time.sleep(0.01)
+            server.wait_for_line(closed)
+            expect("only the slow stream was closed", server.output().count(closed), 1)
+            expect("the slow stream's connection is closed", read_to_end(slow, 30), True)
+            expect("the server still answers", answers(server, "/api/v1/board"), True)
+            drained = reader.drained
+            server.configure(kioserver.board_with(f"inputs {inputs ^ 1:#x}"))
+            wait_until("the stream that keeps up to get the next change", lambda: reader.drained > drained, 20)
+            stop.set()
+        slow.close()
+        keeping_up.join(20)
 
 
 def answers(server, path):
@@ -337,6 +405,7 @@ def checks(folder, kio, trelusb):
     check_events(folder, kio, trelusb)
     check_pulse(folder, kio, trelusb)
     check_client_limit(folder, kio, trelusb)
+    check_slow_stream(folder, kio, trelusb)
     check_read_only(folder, kio, trelusb)
     check_faces(folder, kio, trelusb)
     check_read_failure(folder, kio, trelusb)

@@ -153,6 +153,7 @@ public:
         for (const auto& watched : FSockets)
             FOwnSockets.push_back(watched.first);
         ArmTimer();
+        RunRipeTimers();
     }
 
     ~Library() { lws_context_destroy(FContext); }
@@ -187,10 +188,12 @@ public:
         }
         // Timers and what the library holds back (partly sent answers); -1: without waiting.
         lws_service_tsi(FContext, -1, 0);
+        RunRipeTimers();
     }
 
     std::optional<uint64_t> MillisecondsLeft(uint64_t now) const {
-        const auto library = static_cast<uint64_t>(lws_service_adjust_timeout(FContext, 1000, 0));
+        const uint64_t elapsed = now > FLibraryWaitFrom ? now - FLibraryWaitFrom : 0;
+        const uint64_t library = FLibraryWait > elapsed ? FLibraryWait - elapsed : 0;
         const std::optional<uint64_t> pulse = FPulses.MillisecondsLeft(now);
         return pulse ? std::min(library, *pulse) : library;
     }
@@ -574,6 +577,14 @@ private:
         return lws_http_transaction_completed(wsi) ? -1 : 0;
     }
 
+    // Asking the library how long the loop may wait also runs the timers that are due, and one of them may close a
+    // connection (a timeout): so it is asked here, while serving, and never between Watch and select, where a socket
+    // closed then would still be in the sets.
+    void RunRipeTimers() {
+        FLibraryWait = static_cast<uint64_t>(lws_service_adjust_timeout(FContext, 1000, 0));
+        FLibraryWaitFrom = TickNow();
+    }
+
     void ArmTimer() {
         FTimer.Owner = this;
         lws_sul_schedule(
@@ -597,6 +608,9 @@ private:
         Library* Owner = nullptr;
     } FTimer;
     std::map<SOCKET, int> FSockets;
+    // How long the library said the loop may wait, and when it said so.
+    uint64_t FLibraryWait = 0;
+    uint64_t FLibraryWaitFrom = 0;
     // The library's listeners among FSockets.
     std::vector<SOCKET> FOwnSockets;
     std::map<lws*, Exchange> FExchanges;
