@@ -273,9 +273,10 @@ def check_slow_stream(folder, kio, trelusb):
 
 
 def answers(server, path):
-    """Whether a GET is answered 200; a refused or closed connection is no answer."""
+    """Whether a GET is answered 200; a refused or closed connection is no answer. The connection is not kept, so
+    that it holds no place of --max-clients afterwards."""
     try:
-        return requests.get(url(server, path), timeout=10).status_code == 200
+        return requests.get(url(server, path), headers={"Connection": "close"}, timeout=10).status_code == 200
     except requests.ConnectionError:
         return False
 
@@ -297,7 +298,8 @@ def check_client_limit(folder, kio, trelusb):
         wait_until("a place to come free", lambda: answers(server, "/api/v1/board"), 20)
         for stream in held:
             stream.close()
-        expect("the server still serves", answers(server, "/api/v1/board"), True)
+        wait_until("the places of the streams closed to come free",
+                   lambda: all(answers(server, "/api/v1/board") for _ in range(3)), 20)
 
 
 def check_board_and_switch(folder, kio, trelusb):

@@ -204,7 +204,7 @@ public:
             SwitchOutput(ended.Output, false, ended.By);
         }
         for (auto& [wsi, stream] : FStreams) {
-            if (stream.HeadersSent && now - stream.LastQueued >= KeepAliveSeconds * 1000ULL)
+            if (stream.HeadersSent && now >= stream.LastQueued && now - stream.LastQueued >= KeepAliveSeconds * 1000ULL)
                 Queue(wsi, stream, KeepAliveComment());
         }
     }
