@@ -82,8 +82,7 @@ ServeOptions ServeOptionsOf(const OptionValues& values) {
     options.Modbus = !otherFace || values.Has("listen");
     const bool httpFace = options.Http.Http || options.Http.Https;
     if (!options.Modbus && !httpFace && (values.Has("allow") || values.Has("max-clients")))
-        throw UsageError("--allow and --max-clients are for Modbus, which --mqtt or --http without --listen does not "
-                         "start");
+        throw UsageError("--allow and --max-clients are for Modbus, which --mqtt without --listen does not start");
     if (!options.Modbus && values.Has("allow"))
         throw UsageError("--allow is for Modbus, which --http without --listen does not start");
     if (httpFace && options.MaxClients > http::MostClients)
