@@ -1,9 +1,10 @@
 // kio serve: the board as a Modbus TCP device, on an MQTT broker and over HTTP. One thread waits in select on every
 // socket of every face (the listener, each Modbus connection, the broker's, the HTTP library's), so that no client
 // waits on another and the board is touched from this thread only. Modbus reads the board afresh for each whole request
-// (and switches it) through the register map, or asks it for its name (device identification); MQTT takes the changes
-// that the poller reads every --poll while it is connected, and switches through the same verified write. The watchdog
-// counts from the last Modbus request or the moment the broker's connection was lost.
+// (and switches it) through the register map, or asks it for its name (device identification); MQTT and HTTP's event
+// streams take the changes that the poller reads every --poll while the broker is connected or a stream is open, and
+// both switch through the same verified write. The watchdog counts from the last Modbus request or the moment the
+// broker's connection was lost.
 #include "BoardOnDevice.h"
 #include "Connections.h"
 #include "DeviceIdentification.h"
@@ -100,21 +101,23 @@ public:
                 FHttp->Watch(readable, writable, failed);
             const uint64_t now = Now();
             uint64_t wait = Earliest(LongestWait, FWatchdog.MillisecondsLeft(now));
-            if (FMqtt) {
+            if (FMqtt)
                 wait = Earliest(wait, FMqtt->MillisecondsLeft(now));
-                if (FMqtt->Connected())
-                    wait = Earliest(wait, nextPoll > now ? nextPoll - now : 0);
-            }
+            if (Polling())
+                wait = Earliest(wait, nextPoll > now ? nextPoll - now : 0);
             if (FHttp)
-                wait = Earliest(wait, FHttp->MillisecondsLeft());
+                wait = Earliest(wait, FHttp->MillisecondsLeft(now));
             Wait(readable, writable, failed, wait);
             if (listener && FD_ISSET(listener->Socket(), &readable))
                 FConnections.AcceptFrom(listener->Socket());
             FConnections.Serve(readable, answer);
             if (FMqtt)
-                ServeMqtt(readable, writable, failed, nextPoll);
-            if (FHttp)
+                ServeMqtt(readable, writable, failed);
+            if (FHttp) {
                 FHttp->Serve(readable, writable, failed);
+                FHttp->Tick(Now());
+            }
+            Poll(nextPoll);
             if (FWatchdog.Fire(Now()))
                 SwitchAllOff("watchdog: no request for " + Milliseconds(*FOptions.WatchdogMilliseconds) +
                              (FMqtt ? " and no broker connection" : ""));
@@ -125,6 +128,8 @@ public:
         FConnections.CloseAll("kio serve is stopping");
         if (FMqtt)
             StopMqtt();
+        if (FHttp)
+            FHttp->Stop();
         FLog.Event(
             "stopped by " + stop.By +
             (FOptions.SwitchOffOnStop ? "; every output was switched off" : "; the outputs are left as they are"));
@@ -143,22 +148,31 @@ private:
             throw std::runtime_error("select failed (" + SocketErrorText(WSAGetLastError()) + ")");
     }
 
-    void ServeMqtt(const fd_set& readable, const fd_set& writable, const fd_set& failed, uint64_t& nextPoll) {
+    void ServeMqtt(const fd_set& readable, const fd_set& writable, const fd_set& failed) {
         FMqtt->Serve(readable, writable, failed, Now());
         FMqtt->Tick(Now());
         if (FMqtt->RefusedAtStart())
             throw CommandError(ExitBrokerRefused, "the broker at " + mqtt::BrokerUrlText(FOptions.Mqtt->Broker) +
                                                       " refused the connection: " + *FMqtt->RefusedAtStart());
-        // The poller: the board is read for changes only while a face publishes them.
+        // A connected broker keeps the watchdog from firing; its time counts from the loss.
+        if (FMqtt->Connected())
+            FWatchdog.Request(Now());
+    }
+
+    // The board is read for changes only while a face publishes them: MQTT connected, an HTTP event stream open.
+    bool Polling() const { return (FMqtt && FMqtt->Connected()) || (FHttp && FHttp->WantsPolls()); }
+
+    // The poller: one read every --poll, handed to each face that wants it.
+    void Poll(uint64_t& nextPoll) {
         const uint64_t now = Now();
-        if (FMqtt->Connected()) {
-            // A connected broker keeps the watchdog from firing; its time counts from the loss.
-            FWatchdog.Request(now);
-            if (now >= nextPoll) {
-                nextPoll = now + static_cast<uint64_t>(FOptions.PollMilliseconds);
-                FMqtt->Polled(FBoard.Read());
-            }
-        }
+        if (!Polling() || now < nextPoll)
+            return;
+        nextPoll = now + static_cast<uint64_t>(FOptions.PollMilliseconds);
+        const board::SignalRead read = FBoard.Read();
+        if (FMqtt && FMqtt->Connected())
+            FMqtt->Polled(read);
+        if (FHttp && FHttp->WantsPolls())
+            FHttp->Polled(read);
     }
 
     void StopMqtt() {
@@ -389,6 +403,7 @@ void ServeFaces(const ServeOptions& options, int32_t device, const ServeLog& log
                         "--https keeps them from being read on the way.");
         httpSettings->ReadOnly = options.ReadOnly;
         httpSettings->SoftwareVersion = KORVEL_VERSION;
+        httpSettings->MaxClients = options.MaxClients;
     }
     std::unique_ptr<Server> server;
     try {

@@ -33,7 +33,7 @@ struct ServeOptions {
     int MaxClients = DefaultMaxClients;
     // Every output switched off once no request has come for so long.
     std::optional<int64_t> WatchdogMilliseconds;
-    // How often the board is read for the faces that publish its changes (MQTT).
+    // How often the board is read for the faces that publish its changes (MQTT, HTTP's event streams).
     int64_t PollMilliseconds = DefaultPollMilliseconds;
     std::optional<mqtt::MqttOptions> Mqtt;
     http::HttpOptions Http;

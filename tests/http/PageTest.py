@@ -7,6 +7,8 @@ the connection is lost and its return, the timeline's edges, no request beyond l
 security policy, an axe-core scan without serious or critical findings, and screenshots (light, dark, phone).
 
 Usage: PageTest.py <page folder> <folder for screenshots> [tools folder]
+
+The browser's start and the condition wait are shared with KioPageTest.py, which imports them.
 """
 import http.server
 import json
@@ -28,15 +30,37 @@ from selenium.webdriver.support.ui import WebDriverWait
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chromium import headless_chromium  # noqa: E402
 
-PAGE = Path(sys.argv[1])
-SHOTS = Path(sys.argv[2])
-TOOLS = Path(sys.argv[3]) if len(sys.argv) > 3 else Path(os.environ.get("TMPDIR", "/tmp")) / "korvel-http-tools"
 HERE = Path(__file__).resolve().parent
-# The page's policy as kio sends it, taken from the one place that states it.
-POLICY = " ".join(re.findall(r'"([^"]*)"', re.search(
-    r"ContentSecurityPolicy =\s*((?:\"[^\"]*\"\s*)+);",
-    (PAGE.parent / "SecurityHeaders.cpp").read_text()).group(1)))
 WAIT = 10
+# Set from the command line by main().
+PAGE = SHOTS = TOOLS = None
+POLICY = ""
+
+
+def policy_of(page_folder):
+    """The page's policy as kio sends it, taken from the one place that states it."""
+    return " ".join(re.findall(r'"([^"]*)"', re.search(
+        r"ContentSecurityPolicy =\s*((?:\"[^\"]*\"\s*)+);",
+        (page_folder.parent / "SecurityHeaders.cpp").read_text()).group(1)))
+
+
+def wait_for(driver, condition, what, timeout=WAIT):
+    try:
+        return WebDriverWait(driver, timeout).until(condition)
+    except TimeoutException:
+        # A script error on the page is the likeliest reason; say it.
+        errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+        raise AssertionError(f"timed out waiting for {what}; the browser's errors: {errors}") from None
+
+
+def requested_urls(driver):
+    """Every address the page asked for since the log was last read."""
+    urls = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] == "Network.requestWillBeSent":
+            urls.append(message["params"]["request"]["url"])
+    return urls
 
 NAMES_OUT = ["Pump", "Fan", "Heater", "Valve A", "Valve B", "Horn", "Lamp", "Door lock",
              "Mixer", "Drain", "Spare 10", "Spare 11", "Beacon", "Motor", "Cooler", "Alarm"]
@@ -187,12 +211,7 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def wait_for(cls, condition, what, timeout=WAIT):
-        try:
-            return WebDriverWait(cls.driver, timeout).until(condition)
-        except TimeoutException:
-            # A script error on the page is the likeliest reason; say it.
-            errors = [e["message"] for e in cls.driver.get_log("browser") if e["level"] == "SEVERE"]
-            raise AssertionError(f"timed out waiting for {what}; the browser's errors: {errors}") from None
+        return wait_for(cls.driver, condition, what, timeout)
 
     def output(self, n):
         return self.driver.find_element(By.CSS_SELECTOR, f'#outputs button[data-output="{n}"]')
@@ -285,11 +304,8 @@ class PageTest(unittest.TestCase):
         self.wait_for(lambda d: self.kio.streams > streams and not banner(d).is_displayed(), "the page to reconnect")
 
     def test_6_nothing_leaves_loopback_and_the_policy_is_kept(self):
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                url = message["params"]["request"]["url"]
-                self.assertTrue(url.startswith(self.origin + "/"), url)
+        for url in requested_urls(self.driver):
+            self.assertTrue(url.startswith(self.origin + "/"), url)
         problems = [entry["message"] for entry in self.driver.get_log("browser")
                     if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]
                     and "/api/v1/events" not in entry["message"]]
@@ -337,5 +353,14 @@ class PageTest(unittest.TestCase):
         self.driver.save_screenshot(str(SHOTS / "login.png"))
 
 
-if __name__ == "__main__":
+def main():
+    global PAGE, SHOTS, TOOLS, POLICY
+    PAGE = Path(sys.argv[1])
+    SHOTS = Path(sys.argv[2])
+    TOOLS = Path(sys.argv[3]) if len(sys.argv) > 3 else Path(os.environ.get("TMPDIR", "/tmp")) / "korvel-http-tools"
+    POLICY = policy_of(PAGE)
     unittest.main(argv=sys.argv[:1], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
