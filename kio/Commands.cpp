@@ -1,6 +1,7 @@
 #include "Commands.h"
 
-#include "serve/ServeOptions.h"
+#include "serve/ServeConfig.h"
+#include "serve/http/PasswordFileCommands.h"
 #include "service/ServiceCommand.h"
 
 namespace kio {
@@ -8,7 +9,11 @@ namespace kio {
 namespace {
 
 std::any PrepareServe(const OptionValues& options, const std::vector<std::string>&, const board::SignalNameList&) {
-    return serve::ServeOptionsOf(options);
+    serve::ServeRequest request = serve::ServeRequestOf(options);
+    // Writing the HTTP face's password file needs no board.
+    if (request.Options.Http.EditsPasswordFile())
+        return FinishedEarly{serve::http::EditPasswordFile(request.Options.Http)};
+    return request;
 }
 
 } // namespace
@@ -52,18 +57,22 @@ const std::vector<Command>& Commands() {
          "The 32 signal names, a line each: out0 to out15, then in0 to in15, a tab, the name. They come from "
          "IoBench.INI beside kio, else from the registry; this needs no USB library.",
          &RunNames},
-        {"serve", serve::ServeOptionDeclarations(), "", &PrepareServe, NeedsDevice,
+        // The board is bound and settled by serve itself: --check opens no board, and [board] device may settle it.
+        {"serve", serve::ServeCommandOptions(), "", &PrepareServe, NeedsNothing,
          "A Modbus TCP server: coils 0-15 are the outputs (1 = on), discrete inputs 0-15 the inputs (1 = high), "
          "input registers 0 and 1 the raw read-back, holding register 0 the outputs' on-mask. Every request reads "
          "the board afresh. With --mqtt also (or, without --listen, only) a client of an MQTT broker: states under "
-         "<base>/out/N and <base>/in/N, commands on <base>/out/N/set and /pulse, Home Assistant discovery. It logs "
-         "to standard output and ends on Ctrl+C, leaving the outputs as they are.",
+         "<base>/out/N and <base>/in/N, commands on <base>/out/N/set and /pulse, Home Assistant discovery. With "
+         "--http or --https also (or, without --listen, only) a JSON API and the board's page; beyond this machine "
+         "only with a password (--hash-password makes its file, --new-token a token for scripts). It logs to "
+         "standard output and ends on Ctrl+C, leaving the outputs as they are unless --on-stop off. With --config "
+         "FILE the settings come from that INI file too (the command line wins); --check prints them and ends.",
          &RunServe},
         {"service", service::ServiceOptionDeclarations(), "ACTION [NAME]", &PrepareService, NeedsNothing,
          "Runs kio serve as a Windows service. ACTION is install [--config FILE] [--name NAME] [--manual], uninstall "
          "[--purge], start, stop, status, or secret mqtt-password|http-password (read from standard input, sealed "
          "for this machine into the configuration). All but status and secret need an administrator's command "
-         "prompt (exit code 10).",
+         "prompt (exit code 11).",
          &RunService},
     };
     return commands;

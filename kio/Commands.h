@@ -38,9 +38,16 @@ struct Invocation {
     board::SignalNameList Names;
     // Settled when the command needs it.
     int32_t Device = 0;
+    // The command's own words as typed (for what names the options given, such as serve's --check).
+    std::vector<std::string> Words;
 };
 
 using CommandRun = int (*)(Invocation& invocation);
+// What a preparation returns when it has done all the command was asked (kio serve --hash-password, which needs no
+// board): the command ends there with that exit code.
+struct FinishedEarly {
+    int ExitCode = ExitDone;
+};
 // Turns the options and operands into what the command works with, before any library is asked for anything: the
 // place for what one value cannot tell alone (two options that exclude each other, an OUT=STATE). A usage error
 // (CommandError) when they are wrong. `names` are loaded if the command needs them.

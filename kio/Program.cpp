@@ -40,11 +40,13 @@ int Run(const Command& command, const CommandLine& line) {
         ParseOptionWords(command.Options, line.CommandWords, line.AfterEndOfOptions, GlobalOptionList());
     if (!*command.OperandsSynopsis && !words.Operands.empty())
         throw UsageError(std::string(command.Name) + " takes no arguments, not \"" + words.Operands.front() + "\"");
-    Invocation invocation{line.Global, words.Values, {}, {}, 0};
+    Invocation invocation{line.Global, words.Values, {}, {}, 0, line.CommandWords};
     if (command.Needs & NeedsSignalNames)
         invocation.Names = LoadBenchNames();
     if (command.Prepare)
         invocation.Prepared = command.Prepare(words.Values, words.Operands, invocation.Names);
+    if (const auto* finished = std::any_cast<FinishedEarly>(&invocation.Prepared))
+        return finished->ExitCode;
     if (command.Needs & NeedsUsbLibrary)
         BindUsbLibrary();
     if ((command.Needs & NeedsDevice) == NeedsDevice)

@@ -1,19 +1,23 @@
 // kio serve: the board as a Modbus TCP device, on an MQTT broker and over HTTP. One thread waits in select on every
 // socket of every face (the listener, each Modbus connection, the broker's, the HTTP library's), so that no client
 // waits on another and the board is touched from this thread only. Modbus reads the board afresh for each whole request
-// (and switches it) through the register map, or asks it for its name (device identification); MQTT takes the changes
-// that the poller reads every --poll while it is connected, and switches through the same verified write. The watchdog
-// counts from the last Modbus request or the moment the broker's connection was lost.
+// (and switches it) through the register map, or asks it for its name (device identification); MQTT and HTTP's event
+// streams take the changes that the poller reads every --poll while the broker is connected or a stream is open, and
+// both switch through the same verified write. The watchdog counts from the last Modbus request or the moment the
+// broker's connection was lost.
 #include "BoardOnDevice.h"
 #include "Connections.h"
 #include "DeviceIdentification.h"
 #include "Listener.h"
 #include "ModbusReplies.h"
+#include "ServeConfig.h"
 #include "ServeLog.h"
+#include "ServeLoop.h"
 #include "ServeOptions.h"
 #include "Sockets.h"
 #include "Watchdog.h"
 #include "http/HttpFace.h"
+#include "http/PasswordFileCommands.h"
 #include "mqtt/MqttFace.h"
 #include "mqtt/Topics.h"
 
@@ -74,8 +78,8 @@ public:
 
     const http::HttpFace* Http() const { return FHttp.get(); }
 
-    // Serves until Ctrl+C, Ctrl+Break or the console closing.
-    void Run(const Listener* listener, InterruptWatch& interrupts) {
+    // Serves until the stop is set (Ctrl+C, Ctrl+Break or the console closing; the service stopped).
+    void Run(const Listener* listener, const ServeStop& stop) {
         const RequestHandler answer = [this](Connection& connection, const std::vector<uint8_t>& request,
                                              std::string& closeReason) {
             return Answer(connection, request, closeReason);
@@ -83,7 +87,7 @@ public:
         if (FMqtt)
             FMqtt->Start(Now());
         uint64_t nextPoll = Now();
-        while (!interrupts.Interrupted()) {
+        while (WaitForSingleObject(stop.Event, 0) != WAIT_OBJECT_0) {
             fd_set readable, writable, failed;
             FD_ZERO(&readable);
             FD_ZERO(&writable);
@@ -97,28 +101,38 @@ public:
                 FHttp->Watch(readable, writable, failed);
             const uint64_t now = Now();
             uint64_t wait = Earliest(LongestWait, FWatchdog.MillisecondsLeft(now));
-            if (FMqtt) {
+            if (FMqtt)
                 wait = Earliest(wait, FMqtt->MillisecondsLeft(now));
-                if (FMqtt->Connected())
-                    wait = Earliest(wait, nextPoll > now ? nextPoll - now : 0);
-            }
+            if (Polling())
+                wait = Earliest(wait, nextPoll > now ? nextPoll - now : 0);
             if (FHttp)
-                wait = Earliest(wait, FHttp->MillisecondsLeft());
+                wait = Earliest(wait, FHttp->MillisecondsLeft(now));
             Wait(readable, writable, failed, wait);
             if (listener && FD_ISSET(listener->Socket(), &readable))
                 FConnections.AcceptFrom(listener->Socket());
             FConnections.Serve(readable, answer);
             if (FMqtt)
-                ServeMqtt(readable, writable, failed, nextPoll);
-            if (FHttp)
+                ServeMqtt(readable, writable, failed);
+            if (FHttp) {
                 FHttp->Serve(readable, writable, failed);
+                FHttp->Tick(Now());
+            }
+            Poll(nextPoll);
             if (FWatchdog.Fire(Now()))
-                SwitchAllOff();
+                SwitchAllOff("watchdog: no request for " + Milliseconds(*FOptions.WatchdogMilliseconds) +
+                             (FMqtt ? " and no broker connection" : ""));
         }
+        // The outputs first, so that no face closes on a board still switched.
+        if (FOptions.SwitchOffOnStop)
+            SwitchAllOff("stopping (on-stop off)");
         FConnections.CloseAll("kio serve is stopping");
         if (FMqtt)
             StopMqtt();
-        FLog.Event("stopped by Ctrl+C, Ctrl+Break or the console closing; the outputs are left as they are");
+        if (FHttp)
+            FHttp->Stop();
+        FLog.Event(
+            "stopped by " + stop.By +
+            (FOptions.SwitchOffOnStop ? "; every output was switched off" : "; the outputs are left as they are"));
     }
 
 private:
@@ -134,22 +148,31 @@ private:
             throw std::runtime_error("select failed (" + SocketErrorText(WSAGetLastError()) + ")");
     }
 
-    void ServeMqtt(const fd_set& readable, const fd_set& writable, const fd_set& failed, uint64_t& nextPoll) {
+    void ServeMqtt(const fd_set& readable, const fd_set& writable, const fd_set& failed) {
         FMqtt->Serve(readable, writable, failed, Now());
         FMqtt->Tick(Now());
         if (FMqtt->RefusedAtStart())
             throw CommandError(ExitBrokerRefused, "the broker at " + mqtt::BrokerUrlText(FOptions.Mqtt->Broker) +
                                                       " refused the connection: " + *FMqtt->RefusedAtStart());
-        // The poller: the board is read for changes only while a face publishes them.
+        // A connected broker keeps the watchdog from firing; its time counts from the loss.
+        if (FMqtt->Connected())
+            FWatchdog.Request(Now());
+    }
+
+    // The board is read for changes only while a face publishes them: MQTT connected, an HTTP event stream open.
+    bool Polling() const { return (FMqtt && FMqtt->Connected()) || (FHttp && FHttp->WantsPolls()); }
+
+    // The poller: one read every --poll, handed to each face that wants it.
+    void Poll(uint64_t& nextPoll) {
         const uint64_t now = Now();
-        if (FMqtt->Connected()) {
-            // A connected broker keeps the watchdog from firing; its time counts from the loss.
-            FWatchdog.Request(now);
-            if (now >= nextPoll) {
-                nextPoll = now + static_cast<uint64_t>(FOptions.PollMilliseconds);
-                FMqtt->Polled(FBoard.Read());
-            }
-        }
+        if (!Polling() || now < nextPoll)
+            return;
+        nextPoll = now + static_cast<uint64_t>(FOptions.PollMilliseconds);
+        const board::SignalRead read = FBoard.Read();
+        if (FMqtt && FMqtt->Connected())
+            FMqtt->Polled(read);
+        if (FHttp && FHttp->WantsPolls())
+            FHttp->Polled(read);
     }
 
     void StopMqtt() {
@@ -214,14 +237,15 @@ private:
             FLog.Error("output " + std::to_string(output) + " did not follow what " + connection.Peer + " asked");
     }
 
-    // The fail-safe state: every output off, whatever the last read-back said, since the board may not read.
-    void SwitchAllOff() {
-        FLog.Event("watchdog: no request for " + Milliseconds(*FOptions.WatchdogMilliseconds) +
-                   (FMqtt ? " and no broker connection" : "") + ", switching every output off");
+    // The fail-safe state: every output off, whatever the last read-back said, since the board may not read. `why`
+    // starts the log's lines ("watchdog: no request for 5s").
+    void SwitchAllOff(const std::string& why) {
+        FLog.Event(why + ", switching every output off");
+        const std::string who = why.substr(0, why.find(':'));
         for (int output = 0; output < board::SignalsPerDirection; ++output) {
             const int32_t result = FBoard.Write(output, false);
             if (result != 0)
-                FLog.Error("watchdog: output " + std::to_string(output) +
+                FLog.Error(who + ": output " + std::to_string(output) +
                            " could not be switched off: DIO_Write1 "
                            "failed with code " +
                            std::to_string(result));
@@ -253,9 +277,14 @@ std::string StartLine(const ServeOptions& options, const Listener* listener, int
                 mqtt::BrokerUrlText(mqtt->Client.Broker) + " as " + mqtt->Client.ClientId + ", base " + mqtt->Base +
                 ", poll " + Milliseconds(options.PollMilliseconds) +
                 (mqtt->DiscoveryPrefix.empty() ? ", no discovery" : ", discovery " + mqtt->DiscoveryPrefix);
-    if (http)
+    if (http && options.Http.Http)
         line += std::string(line.empty() ? "device " + std::to_string(device) + ", " : ", ") + "http " +
                 Ipv4EndpointText({options.Http.Http->Address, http->Port()});
+    if (http && options.Http.Https)
+        line += std::string(line.empty() ? "device " + std::to_string(device) + ", " : ", ") + "https " +
+                Ipv4EndpointText({options.Http.Https->Address, http->HttpsPort()});
+    if (http && options.Http.HasPassword())
+        line += ", http password";
     if (options.ReadOnly)
         line += ", read-only";
     if (!options.Allowed.empty()) {
@@ -309,7 +338,9 @@ mqtt::FaceSettings MqttSettings(const ServeOptions& options, int32_t device) {
     client.ClientId = given.ClientId.value_or(mqtt::DefaultClientId(settings.Base));
     client.User = given.User;
     if (!given.User.empty())
-        client.Password = given.PasswordFile.empty() ? PasswordFromEnvironment() : PasswordFromFile(given.PasswordFile);
+        client.Password = given.Password               ? *given.Password
+                          : given.PasswordFile.empty() ? PasswordFromEnvironment()
+                                                       : PasswordFromFile(given.PasswordFile);
     client.CaFile = given.CaFile;
     client.CertFile = given.CertFile;
     client.KeyFile = given.KeyFile;
@@ -317,19 +348,37 @@ mqtt::FaceSettings MqttSettings(const ServeOptions& options, int32_t device) {
     return settings;
 }
 
+// "modbus 127.0.0.1:502, http 127.0.0.1:8080, mqtt mqtt://broker:1883": what listens, for the service's status.
+std::string FacesText(const Listener* listener, const std::optional<mqtt::FaceSettings>& mqtt,
+                      const http::HttpFace* http, const ServeOptions& options) {
+    std::string faces;
+    if (listener)
+        faces = "modbus " + Ipv4EndpointText(listener->Bound());
+    if (http && options.Http.Http)
+        faces += (faces.empty() ? "" : ", ") + std::string("http ") +
+                 Ipv4EndpointText({options.Http.Http->Address, http->Port()});
+    if (http && options.Http.Https)
+        faces += (faces.empty() ? "" : ", ") + std::string("https ") +
+                 Ipv4EndpointText({options.Http.Https->Address, http->HttpsPort()});
+    if (mqtt)
+        faces += (faces.empty() ? "" : ", ") + std::string("mqtt ") + mqtt::BrokerUrlText(mqtt->Client.Broker);
+    return faces;
+}
+
 } // namespace
 
-int RunServe(Invocation& invocation) {
-    const auto& options = std::any_cast<const ServeOptions&>(invocation.Prepared);
-    const int32_t device = invocation.Device;
+namespace serve {
+
+void ServeFaces(const ServeOptions& options, int32_t device, const ServeLog& log, const ServeStop& stop,
+                const FacesListening& listening) {
     const WinsockSession winsock;
     std::unique_ptr<Listener> listener;
     if (options.Modbus) {
         listener = std::make_unique<Listener>(options.Listen);
         if (!IsLoopback(options.Listen.Address))
-            StandardError().WriteLine("kio: warning: " + Ipv4EndpointText(listener->Bound()) +
-                                      " can be reached from other machines, and Modbus has no authentication: anyone "
-                                      "who reaches it can switch the outputs (--allow and --read-only limit that).");
+            log.Warning(Ipv4EndpointText(listener->Bound()) +
+                        " can be reached from other machines, and Modbus has no authentication: anyone "
+                        "who reaches it can switch the outputs (--allow and --read-only limit that).");
     }
     std::optional<mqtt::FaceSettings> mqttSettings;
     std::optional<mqtt::MqttLibrary> mqttLibrary;
@@ -337,20 +386,25 @@ int RunServe(Invocation& invocation) {
         mqttSettings = MqttSettings(options, device);
         const std::string warning = mqtt::PlainBrokerWarning(options.Mqtt->Broker);
         if (!warning.empty())
-            StandardError().WriteLine("kio: warning: " + warning);
+            log.Warning(warning);
         mqttLibrary.emplace();
     }
     std::optional<http::FaceSettings> httpSettings;
-    if (options.Http.Https || !options.Http.PasswordFile.empty())
-        throw UsageError("--https and --http-password-file are not served by this kio yet; use --http on loopback");
-    if (options.Http.Http) {
+    if (options.Http.Http || options.Http.Https) {
         httpSettings.emplace();
-        httpSettings->Http = *options.Http.Http;
+        httpSettings->Http = options.Http.Http;
+        httpSettings->Https = options.Http.Https;
+        httpSettings->CertificateFile = options.Http.CertificateFile;
+        httpSettings->KeyFile = options.Http.KeyFile;
+        httpSettings->PasswordFile = http::CredentialsOf(options.Http);
+        if (options.Http.Http && !IsLoopback(options.Http.Http->Address))
+            log.Warning("HTTP on " + Ipv4EndpointText(*options.Http.Http) +
+                        " can be reached from other machines and carries the password and the session in the clear; "
+                        "--https keeps them from being read on the way.");
         httpSettings->ReadOnly = options.ReadOnly;
         httpSettings->SoftwareVersion = KORVEL_VERSION;
+        httpSettings->MaxClients = options.MaxClients;
     }
-    const ServeLog log(options.Quiet);
-    InterruptWatch interrupts;
     std::unique_ptr<Server> server;
     try {
         server = std::make_unique<Server>(options, device, log, mqttSettings, httpSettings);
@@ -361,7 +415,30 @@ int RunServe(Invocation& invocation) {
         throw UsageError(error.what());
     }
     log.Start(StartLine(options, listener.get(), device, mqttSettings, server->Http()));
-    server->Run(listener.get(), interrupts);
+    if (listening)
+        listening(FacesText(listener.get(), mqttSettings, server->Http(), options));
+    server->Run(listener.get(), stop);
+}
+
+} // namespace serve
+
+int RunServe(Invocation& invocation) {
+    const auto& request = std::any_cast<const serve::ServeRequest&>(invocation.Prepared);
+    if (request.Check) {
+        const std::string report = serve::ServeCheckReport(request, invocation.Words, invocation.Global);
+        for (size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)
+            StandardOutput().WriteLine(report.substr(start, end - start));
+        return ExitDone;
+    }
+    BindUsbLibrary();
+    GlobalOptions global = invocation.Global;
+    if (!global.Device)
+        global.Device = request.Device;
+    const int32_t device = SettleDevice(global);
+    const serve::ServeLog log(request.Options.Quiet);
+    const InterruptWatch interrupts;
+    serve::ServeFaces(request.Options, device, log, {interrupts.Event(), "Ctrl+C, Ctrl+Break or the console closing"},
+                      nullptr);
     return ExitDone;
 }
 

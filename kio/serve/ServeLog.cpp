@@ -8,27 +8,36 @@
 
 namespace kio::serve {
 
-namespace {
-
-void WriteStamped(const std::string& text) {
+void ServeLog::Write(LogLevel level, const std::string& text) const {
+    if (!FSink && level == LogLevel::Warning) {
+        StandardError().WriteLine("kio: warning: " + text);
+        return;
+    }
     SYSTEMTIME now;
     GetLocalTime(&now);
-    StandardOutput().WriteLine(board::IsoLocalTime(now) + " " + text);
+    const std::string prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+    const std::string line = board::IsoLocalTime(now) + " " + prefix + text;
+    if (FSink)
+        FSink(level, line, text);
+    else
+        StandardOutput().WriteLine(line);
 }
 
-} // namespace
-
 void ServeLog::Start(const std::string& text) const {
-    WriteStamped(text);
+    Write(LogLevel::Start, text);
 }
 
 void ServeLog::Event(const std::string& text) const {
     if (!FQuiet)
-        WriteStamped(text);
+        Write(LogLevel::Event, text);
+}
+
+void ServeLog::Warning(const std::string& text) const {
+    Write(LogLevel::Warning, text);
 }
 
 void ServeLog::Error(const std::string& text) const {
-    WriteStamped("error: " + text);
+    Write(LogLevel::Error, text);
 }
 
 } // namespace kio::serve

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kio::serve {
@@ -32,12 +33,14 @@ struct ServeOptions {
     int MaxClients = DefaultMaxClients;
     // Every output switched off once no request has come for so long.
     std::optional<int64_t> WatchdogMilliseconds;
-    // How often the board is read for the faces that publish its changes (MQTT).
+    // How often the board is read for the faces that publish its changes (MQTT, HTTP's event streams).
     int64_t PollMilliseconds = DefaultPollMilliseconds;
     std::optional<mqtt::MqttOptions> Mqtt;
     http::HttpOptions Http;
     // Only errors in the log.
     bool Quiet = false;
+    // --on-stop off: every output switched off before the faces close (Ctrl+C, the service's stop); leave: as they are.
+    bool SwitchOffOnStop = false;
 };
 
 // serve's options as declared for the command line and --help; a settings file's keys are the same names.

@@ -5,6 +5,7 @@
 
 #include "kio/CommandError.h"
 #include "kio/Console.h"
+#include "kio/SecretInput.h"
 #include "kio/secrets/PasswordHash.h"
 #include "kio/secrets/StoredSecret.h"
 
@@ -18,54 +19,6 @@
 namespace kio::service {
 
 namespace {
-
-// Puts the console's echo back however the reading ends.
-class EchoOff {
-public:
-    EchoOff(HANDLE console, DWORD mode) : FConsole(console), FMode(mode) {
-        SetConsoleMode(console, (mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
-    }
-    ~EchoOff() { SetConsoleMode(FConsole, FMode); }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-
-private:
-    HANDLE FConsole;
-    DWORD FMode;
-};
-
-// The first line of standard input, without its line end: typed on a console without echo, or from a pipe or file.
-std::string ReadSecretLine() {
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    std::string line;
-    if (input && input != INVALID_HANDLE_VALUE && GetConsoleMode(input, &mode)) {
-        StandardError().Write("secret (not shown): ");
-        const EchoOff quiet(input, mode);
-        std::wstring typed;
-        wchar_t buffer[256];
-        DWORD got = 0;
-        while (ReadConsoleW(input, buffer, static_cast<DWORD>(std::size(buffer)), &got, nullptr) && got > 0) {
-            typed.append(buffer, got);
-            if (typed.find(L'\n') != std::wstring::npos || typed.find(L'\r') != std::wstring::npos)
-                break;
-        }
-        StandardError().WriteLine("");
-        line = board::Utf16ToUtf8(typed);
-    } else {
-        char buffer[256];
-        DWORD got = 0;
-        while (ReadFile(input, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-            line.append(buffer, got);
-            if (line.find('\n') != std::string::npos)
-                break;
-        }
-    }
-    const size_t end = line.find_first_of("\r\n");
-    if (end != std::string::npos)
-        line.erase(end);
-    return line;
-}
 
 std::string FileText(const std::string& path) {
     platform::OwnedHandle file(CreateFileW(board::Utf8ToUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -87,7 +40,7 @@ std::string FileText(const std::string& path) {
 
 int StoreSecret(const ServiceRequest& request) {
     const std::string path = request.Config.empty() ? InstalledLocations().Configuration() : request.Config;
-    const std::string secret = ReadSecretLine();
+    const std::string secret = ReadSecretLine("secret (not shown): ");
     if (secret.empty())
         throw UsageError("no secret on standard input: type it, or give it through a pipe");
     // The HTTP face checks a password against its salted hash; the hash is sealed as well.

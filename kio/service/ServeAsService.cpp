@@ -1,42 +1,38 @@
-// Where the service meets kio serve: the sections of its configuration file, taken from serve's own option
-// declarations, and the serve loop it runs. Until the loop is wired here, the service runs until it is told to stop;
-// the MQTT and HTTP faces add their keys (and their secrets, mqtt-password and http-password) when they are wired.
+// Where the service meets kio serve: the sections of its configuration file are serve's own, and the service runs
+// serve's loop (ServeFaces) with the configuration's faces until the service manager stops it. The log's lines go
+// to the service's rotated log file as they would go to the console, its warnings and errors also to the Event Log.
+// The signal names are the copy of IoBench.INI that install put beside the installed kio.exe.
+#include "KioMessages.h"
 #include "ServiceCommands.h"
 
-#include "kio/serve/ServeOptions.h"
-
-#include <initializer_list>
+#include "kio/BoardSession.h"
+#include "kio/serve/ServeConfig.h"
+#include "kio/serve/ServeLoop.h"
 
 namespace kio::service {
 
-namespace {
-
-// Serve's declarations of these names, in this order; a name serve does not declare (yet) is left out.
-OptionList ServeOptionsNamed(std::initializer_list<const char*> names) {
-    OptionList options;
-    for (const char* name : names) {
-        if (const Option* option = FindOption(serve::ServeOptionDeclarations(), name))
-            options.push_back(*option);
-    }
-    return options;
-}
-
-} // namespace
-
-int RunServeAsService(const config::ConfigFile&, StopSignal& stop) {
-    // Until the serve loop is wired here: the service runs and answers stop.
-    WaitForSingleObject(stop.Event(), INFINITE);
+int RunServeAsService(const config::ConfigFile& configuration, StopSignal& stop, const ServiceReporting& reporting) {
+    const serve::ServeRequest request = serve::ServeRequestOf(configuration, OptionValues{});
+    BindUsbLibrary();
+    GlobalOptions global;
+    global.Device = request.Device;
+    const int32_t device = SettleDevice(global);
+    RotatingLog& file = reporting.Log;
+    EventLog& events = reporting.Events;
+    const serve::ServeLog log(request.Options.Quiet, [&file, &events](serve::LogLevel level, const std::string& line,
+                                                                      const std::string& text) {
+        file.WriteLine(line);
+        if (level == serve::LogLevel::Warning)
+            events.Report(EVENTLOG_WARNING_TYPE, MSG_SERVICE_WARNING, text);
+        else if (level == serve::LogLevel::Error)
+            events.Report(EVENTLOG_ERROR_TYPE, MSG_SERVICE_ERROR, text);
+    });
+    serve::ServeFaces(request.Options, device, log, {stop.Event(), "the service manager"}, reporting.FacesListening);
     return ExitDone;
 }
 
 const config::ConfigSections& ServiceConfigSections() {
-    static const config::ConfigSections sections = {
-        {"board", ServeOptionsNamed({"watchdog", "quiet"}), {}},
-        {"modbus", ServeOptionsNamed({"listen", "read-only", "allow", "max-clients"}), {}},
-        {"mqtt", {}, {"mqtt-password"}},
-        {"http", {}, {"http-password"}},
-    };
-    return sections;
+    return serve::ServeConfigSections();
 }
 
 } // namespace kio::service

@@ -2,6 +2,8 @@
 // Commands.cpp declares the options; RunService picks the action by its first operand.
 #pragma once
 
+#include "EventLog.h"
+#include "RotatingLog.h"
 #include "ServiceLocations.h"
 #include "StopSignal.h"
 
@@ -10,6 +12,7 @@
 
 #include "platform/ServiceHandle.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,8 +63,17 @@ platform::OwnedServiceHandle OpenNamedService(SC_HANDLE manager, const std::stri
 // The sections of the service's configuration file and their options: the serve command's table.
 const config::ConfigSections& ServiceConfigSections();
 
+// Where the running service tells what happens: its log file (the console log's lines), the Event Log (warnings and
+// errors), and the status file's faces once they listen.
+struct ServiceReporting {
+    RotatingLog& Log;
+    EventLog& Events;
+    std::function<void(const std::string& faces)> FacesListening;
+};
+
 // The service's work once it runs: the serve loop with the configuration's faces, until `stop` is raised. Returns
-// an exit code of ExitCodes.h (0 for a clean stop), which the service reports as its service-specific exit code.
-int RunServeAsService(const config::ConfigFile& configuration, StopSignal& stop);
+// an exit code of ExitCodes.h (0 for a clean stop), which the service reports as its service-specific exit code; a
+// face that cannot start is a CommandError with its own (ExitPortInUse).
+int RunServeAsService(const config::ConfigFile& configuration, StopSignal& stop, const ServiceReporting& reporting);
 
 } // namespace kio::service

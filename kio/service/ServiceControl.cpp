@@ -53,11 +53,11 @@ SERVICE_STATUS_PROCESS StatusOf(SC_HANDLE service, const std::string& action) {
     return status;
 }
 
-// Polls the state while it is `pending`, at most `seconds`.
+// Polls the state while it is `pending`, at most `seconds`; every 20 ms, since a service starts in about 0.2 s.
 SERVICE_STATUS_PROCESS AwaitState(SC_HANDLE service, DWORD pending, int seconds, const std::string& action) {
     SERVICE_STATUS_PROCESS status = StatusOf(service, action);
-    for (int i = 0; i < seconds * 10 && status.dwCurrentState == pending; ++i) {
-        Sleep(100);
+    for (int i = 0; i < seconds * 50 && status.dwCurrentState == pending; ++i) {
+        Sleep(20);
         status = StatusOf(service, action);
     }
     return status;

@@ -34,4 +34,17 @@ ServiceLocations InstalledLocations() {
     return locations;
 }
 
+ServiceLocations RunningLocations(const std::string& configuration) {
+    ServiceLocations locations;
+    wchar_t program[MAX_PATH * 2] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, program, static_cast<DWORD>(std::size(program)));
+    const std::string path = length > 0 && length < std::size(program) ? board::Utf16ToUtf8(program) : "";
+    locations.ProgramFolder =
+        path.substr(0, path.find_last_of('\\') == std::string::npos ? 0 : path.find_last_of('\\'));
+    const size_t slash = configuration.find_last_of("\\/");
+    locations.DataFolder = slash == std::string::npos ? "." : configuration.substr(0, slash);
+    locations.LogFolder = locations.DataFolder + "\\logs";
+    return locations;
+}
+
 } // namespace kio::service

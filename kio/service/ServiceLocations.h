@@ -31,4 +31,9 @@ struct ServiceLocations {
 // environment, which the user may set to anything.
 ServiceLocations InstalledLocations();
 
+// The running service's folders, from the configuration its installed command line names (which only an
+// administrator registers) and the program it runs: without shell32, whose loading costs a service's start about
+// 30 ms under Wine.
+ServiceLocations RunningLocations(const std::string& configuration);
+
 } // namespace kio::service

@@ -1,7 +1,7 @@
 // kio service run: the installed command line. The service manager starts it; it connects back through
 // StartServiceCtrlDispatcherW, whose thread calls ServiceMain, and answers stop, shutdown and interrogate. The state
-// goes RUNNING once the configuration is read, STOPPED with kio's exit code as the service-specific one when it
-// cannot run; the log file, the status file and the Event Log tell why.
+// goes RUNNING once the configuration is read and every face listens, STOPPED with kio's exit code as the
+// service-specific one when it cannot run; the log file, the status file and the Event Log tell why.
 #include "EventLog.h"
 #include "KioMessages.h"
 #include "RotatingLog.h"
@@ -72,7 +72,7 @@ void WINAPI ServiceMain(DWORD, LPWSTR*) {
     if (!Running->StatusHandle)
         return;
     Report(SERVICE_START_PENDING, 10000);
-    const ServiceLocations at = InstalledLocations();
+    const ServiceLocations at = RunningLocations(Running->Request.Config);
     RotatingLog log(at.Log());
     EventLog events;
     ServiceStatusRecord record{Running->Request.Config, "", ""};
@@ -82,8 +82,14 @@ void WINAPI ServiceMain(DWORD, LPWSTR*) {
         WriteStatusFile(at.Status(), record);
         log.WriteLine(NowText() + " service " + Running->Request.Name + " started with " + configuration.Path);
         events.Report(EVENTLOG_INFORMATION_TYPE, MSG_SERVICE_STARTED, configuration.Path);
-        Report(SERVICE_RUNNING);
-        Running->ExitCode = RunServeAsService(configuration, Running->Stop);
+        // Running once every face listens, so that kio service start tells a face that cannot start (a port in
+        // use) as the service not starting.
+        const ServiceReporting reporting{log, events, [&](const std::string& faces) {
+                                             record.Faces = faces;
+                                             WriteStatusFile(at.Status(), record);
+                                             Report(SERVICE_RUNNING);
+                                         }};
+        Running->ExitCode = RunServeAsService(configuration, Running->Stop, reporting);
     } catch (const CommandError& error) {
         Running->ExitCode = error.ExitCode();
         record.LastError = error.what();
@@ -100,6 +106,7 @@ void WINAPI ServiceMain(DWORD, LPWSTR*) {
         log.WriteLine(NowText() + " service " + Running->Request.Name + " stopped");
         events.Report(EVENTLOG_INFORMATION_TYPE, MSG_SERVICE_STOPPED);
     }
+    record.Faces.clear();
     WriteStatusFile(at.Status(), record);
     Report(SERVICE_STOPPED);
 }

@@ -78,12 +78,31 @@ TEST(HttpOptions, WhatIsNotSafeOrNotWholeIsAUsageError) {
         {{"--http", "65536"}, "--http takes"},
         {{"--http", "127.0.0.1:"}, "--http takes"},
         {{"--cert", ""}, "--cert takes a file's path"},
+        {{"--new-token", "ci"}, "--new-token needs --http-password-file FILE"},
+        {{"--new-token", "a b", "--http-password-file", "pw"}, "--new-token takes a name of 1 to 64"},
+        {{"--new-token", "", "--http-password-file", "pw"}, "--new-token takes a name"},
+        {{"--hash-password", "pw", "--new-token", "ci", "--http-password-file", "pw"}, "one at a time"},
+        {{"--hash-password", "pw", "--http", "8080"}, "only write the password file"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = Given(c.Words);
         EXPECT_FALSE(outcome.Options) << c.Says;
         EXPECT_NE(outcome.Error.find(c.Says), std::string::npos) << outcome.Error;
     }
+}
+
+TEST(HttpOptions, ThePasswordFileIsWrittenWithoutAListener) {
+    const Outcome hash = Given({"--hash-password", "pw.txt"});
+    ASSERT_TRUE(hash.Options) << hash.Error;
+    EXPECT_EQ(hash.Options->HashPasswordFile, "pw.txt");
+    EXPECT_TRUE(hash.Options->EditsPasswordFile());
+    const Outcome token = Given({"--new-token", "build-server.1", "--http-password-file", "pw.txt"});
+    ASSERT_TRUE(token.Options) << token.Error;
+    EXPECT_EQ(token.Options->NewTokenName, "build-server.1");
+    EXPECT_EQ(token.Options->PasswordFile, "pw.txt");
+    const Outcome serving = Given({"--http", "0.0.0.0:8080", "--http-password-file", "pw.txt"});
+    ASSERT_TRUE(serving.Options) << serving.Error;
+    EXPECT_FALSE(serving.Options->EditsPasswordFile());
 }
 
 } // namespace

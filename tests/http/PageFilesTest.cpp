@@ -46,7 +46,7 @@ TEST(PageFiles, EachPageFileIsThereWithItsTypeAndTheSecurityHeaders) {
         EXPECT_FALSE(response->Body.empty()) << path;
         EXPECT_EQ(HeaderOf(*response, "Content-Security-Policy"), ContentSecurityPolicy) << path;
         EXPECT_EQ(HeaderOf(*response, "X-Content-Type-Options"), "nosniff") << path;
-        EXPECT_EQ(HeaderOf(*response, "Referrer-Policy"), "no-referrer") << path;
+        EXPECT_EQ(HeaderOf(*response, "Referrer-Policy"), "same-origin") << path;
     }
     EXPECT_FALSE(PageFileResponse("page/missing.html"));
 }
@@ -108,8 +108,9 @@ TEST(OpenApi, DescribesEveryRouteAndNothingElse) {
             for (char& c : upper)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             const std::string target = std::regex_replace(path, std::regex("\\{n\\}"), "3");
-            const std::string body =
-                target.find("pulse") != std::string::npos ? R"({"duration": "1s"})" : R"({"on": true})";
+            const std::string body = target.find("pulse") != std::string::npos ? R"({"duration": "1s"})"
+                                     : target == "/login"                      ? R"({"password": "x"})"
+                                                                               : R"({"on": true})";
             const auto routed = Route({upper, target, "application/json", body}, RoutePolicy{});
             EXPECT_TRUE(std::holds_alternative<Action>(routed)) << upper << " " << target;
             EXPECT_TRUE(operation.contains("responses")) << upper << " " << path;
@@ -117,9 +118,16 @@ TEST(OpenApi, DescribesEveryRouteAndNothingElse) {
         }
     }
     const std::set<std::string> api = {
-        "GET /api/v1/board", "PUT /api/v1/outputs/{n}", "POST /api/v1/outputs/{n}/pulse",
-        "GET /api/v1/names", "GET /api/v1/events",      "GET /api/v1/openapi.json",
+        "GET /api/v1/board",
+        "PUT /api/v1/outputs/{n}",
+        "POST /api/v1/outputs/{n}/pulse",
+        "GET /api/v1/names",
+        "GET /api/v1/events",
+        "GET /api/v1/openapi.json",
         "GET /api/v1/about",
+        "GET /login",
+        "POST /login",
+        "POST /logout",
     };
     EXPECT_EQ(described, api);
 }

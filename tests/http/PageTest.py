@@ -7,6 +7,8 @@ the connection is lost and its return, the timeline's edges, no request beyond l
 security policy, an axe-core scan without serious or critical findings, and screenshots (light, dark, phone).
 
 Usage: PageTest.py <page folder> <folder for screenshots> [tools folder]
+
+The browser's start and the condition wait are shared with KioPageTest.py, which imports them.
 """
 import http.server
 import json
@@ -21,20 +23,44 @@ from pathlib import Path
 
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-PAGE = Path(sys.argv[1])
-SHOTS = Path(sys.argv[2])
-TOOLS = Path(sys.argv[3]) if len(sys.argv) > 3 else Path(os.environ.get("TMPDIR", "/tmp")) / "korvel-http-tools"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import headless_chromium  # noqa: E402
+
 HERE = Path(__file__).resolve().parent
-# The page's policy as kio sends it, taken from the one place that states it.
-POLICY = " ".join(re.findall(r'"([^"]*)"', re.search(
-    r"ContentSecurityPolicy =\s*((?:\"[^\"]*\"\s*)+);",
-    (PAGE.parent / "SecurityHeaders.cpp").read_text()).group(1)))
 WAIT = 10
+# Set from the command line by main().
+PAGE = SHOTS = TOOLS = None
+POLICY = ""
+
+
+def policy_of(page_folder):
+    """The page's policy as kio sends it, taken from the one place that states it."""
+    return " ".join(re.findall(r'"([^"]*)"', re.search(
+        r"ContentSecurityPolicy =\s*((?:\"[^\"]*\"\s*)+);",
+        (page_folder.parent / "SecurityHeaders.cpp").read_text()).group(1)))
+
+
+def wait_for(driver, condition, what, timeout=WAIT):
+    try:
+        return WebDriverWait(driver, timeout).until(condition)
+    except TimeoutException:
+        # A script error on the page is the likeliest reason; say it.
+        errors = [e["message"] for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+        raise AssertionError(f"timed out waiting for {what}; the browser's errors: {errors}") from None
+
+
+def requested_urls(driver):
+    """Every address the page asked for since the log was last read."""
+    urls = []
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] == "Network.requestWillBeSent":
+            urls.append(message["params"]["request"]["url"])
+    return urls
 
 NAMES_OUT = ["Pump", "Fan", "Heater", "Valve A", "Valve B", "Horn", "Lamp", "Door lock",
              "Mixer", "Drain", "Spare 10", "Spare 11", "Beacon", "Motor", "Cooler", "Alarm"]
@@ -175,18 +201,7 @@ class PageTest(unittest.TestCase):
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         # Class cleanups run even when setUpClass fails half-way: no browser or server is left behind.
         cls.addClassCleanup(cls.server.shutdown)
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ["--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--window-size=1280,1100",
-                         # Nothing may leave the machine: every name but loopback resolves to nothing.
-                         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
-                         "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                         "--disable-sync", "--disable-default-apps"]:
-            options.add_argument(argument)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        cls.driver = headless_chromium()
         cls.addClassCleanup(cls.driver.quit)
         cls.driver.get(cls.origin + "/")
         cls.wait_for(lambda d: d.find_element(By.ID, "link").text == "live", "the event stream to open")
@@ -196,12 +211,7 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def wait_for(cls, condition, what, timeout=WAIT):
-        try:
-            return WebDriverWait(cls.driver, timeout).until(condition)
-        except TimeoutException:
-            # A script error on the page is the likeliest reason; say it.
-            errors = [e["message"] for e in cls.driver.get_log("browser") if e["level"] == "SEVERE"]
-            raise AssertionError(f"timed out waiting for {what}; the browser's errors: {errors}") from None
+        return wait_for(cls.driver, condition, what, timeout)
 
     def output(self, n):
         return self.driver.find_element(By.CSS_SELECTOR, f'#outputs button[data-output="{n}"]')
@@ -294,11 +304,8 @@ class PageTest(unittest.TestCase):
         self.wait_for(lambda d: self.kio.streams > streams and not banner(d).is_displayed(), "the page to reconnect")
 
     def test_6_nothing_leaves_loopback_and_the_policy_is_kept(self):
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                url = message["params"]["request"]["url"]
-                self.assertTrue(url.startswith(self.origin + "/"), url)
+        for url in requested_urls(self.driver):
+            self.assertTrue(url.startswith(self.origin + "/"), url)
         problems = [entry["message"] for entry in self.driver.get_log("browser")
                     if entry["level"] == "SEVERE" and "favicon.ico" not in entry["message"]
                     and "/api/v1/events" not in entry["message"]]
@@ -346,5 +353,14 @@ class PageTest(unittest.TestCase):
         self.driver.save_screenshot(str(SHOTS / "login.png"))
 
 
-if __name__ == "__main__":
+def main():
+    global PAGE, SHOTS, TOOLS, POLICY
+    PAGE = Path(sys.argv[1])
+    SHOTS = Path(sys.argv[2])
+    TOOLS = Path(sys.argv[3]) if len(sys.argv) > 3 else Path(os.environ.get("TMPDIR", "/tmp")) / "korvel-http-tools"
+    POLICY = policy_of(PAGE)
     unittest.main(argv=sys.argv[:1], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

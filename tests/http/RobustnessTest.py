@@ -32,10 +32,6 @@ RUN_SECONDS = 300
 ANSWER_SECONDS = 3
 SLOW_SECONDS = 1.5
 
-GOOD_PATHS = ["/", "/index.html", "/app.js", "/style.css", "/api/v1/board", "/api/v1/names", "/api/v1/about",
-              "/api/v1/openapi.json", "/api/v1/outputs/3", "/api/v1/outputs/15/pulse", "/login"]
-
-
 class Random:
     """The request makers, each drawing from one seeded generator."""
 
@@ -61,20 +57,21 @@ class Random:
             b"//api//v1//board", b"/api/v1/board?" + self.text(0, 40, [b"a", b"=", b"&", b"%", b"'"]),
             b"/" + b"a" * self.r.randint(1000, 12000), b"/%" + self.text(1, 3, [b"z", b"0", b"%", b"g"]),
             b"/api/v1/outputs/3%2f..%2f..%2fboard", b"/\xff\xfe/", b"*", b"http://evil.example/api/v1/board",
-            b"/api/v1/outputs/3#fragment", b"\\api\\v1\\board"])
+            b"/api/v1/outputs/3#fragment", b"\\api\\v1\\board", b"/api/v1/events", b"/login"])
 
     def method(self):
         return self.choice([b"GET", b"HEAD", b"PUT", b"POST", b"DELETE", b"PATCH", b"OPTIONS", b"TRACE", b"CONNECT",
                             b"BREW", b"get", b"G\x00ET", b"PUT ", b"", b"X" * 300])
 
     def invalid_body(self):
-        """Bodies that are never {"on": bool} as JSON."""
+        """Bodies that are never {"on": bool} nor a pulse's duration from 1 ms to 24 h."""
         return self.choice([
             b"", b"{", b"{\"on\": tru}", b"{\"on\": \"true\"}", b"{\"on\": 1}", b"[true]", b"true", b"null",
             b"{\"on\": true, \"on\": \"x\"", b"{\"off\": true}", b"{\"on\": true}" * 2, b"\xef\xbb\xbf{\"on\": 1}",
             b"{\"on\": [true]}", b"{\"on\": {\"on\": true}}", b"{'on': true}", b"on=true", b"\x00\x01\x02",
             b"{\"on\": true" + b" " * 5000 + b"}", b"{\"on\": true, \"x\": \"" + b"y" * 4100 + b"\"}",
-            b"[" * 3000 + b"]" * 3000, b"{\"on\": \"\xff\xfe\"}", b"{\"duration\": \"500ms\"}"])
+            b"[" * 3000 + b"]" * 3000, b"{\"on\": \"\xff\xfe\"}", b"{\"duration\": \"0ms\"}",
+            b"{\"duration\": \"1.5.5s\"}", b"{\"duration\": \"-1s\"}", b"{\"duration\": \"25h\"}", b"{\"duration\": 500}"])
 
     def request(self, method, target, headers, body=b"", version=b"HTTP/1.1"):
         head = method + b" " + target + b" " + version + b"\r\n"

@@ -54,6 +54,8 @@ TEST(Routes, EachPathAndMethodLeadsToItsAction) {
         {{"GET", "/app.js"}, ActionKind::PageFile, 0, false, 0, "page/app.js"},
         {{"GET", "/login?failed"}, ActionKind::PageFile, 0, false, 0, "page/login.html"},
         {{"POST", "/login", "application/x-www-form-urlencoded", "password=a+b%21"}, ActionKind::Login},
+        {{"POST", "/login", Json, R"({"password": "a b!"})"}, ActionKind::Login},
+        {{"POST", "/logout"}, ActionKind::Logout},
     };
     for (const Taken& taken : cases) {
         const auto routed = Route(taken.Asked, RoutePolicy{});
@@ -74,6 +76,14 @@ TEST(Routes, TheLoginFormGivesThePasswordAsTyped) {
         Route({"POST", "/login", "application/x-www-form-urlencoded", "user=x&password=a+b%21%C3%A9"}, RoutePolicy{});
     ASSERT_TRUE(std::holds_alternative<Action>(routed));
     EXPECT_EQ(std::get<Action>(routed).Password, "a b!\xC3\xA9");
+    EXPECT_FALSE(std::get<Action>(routed).JsonLogin);
+}
+
+TEST(Routes, AScriptsLoginInJsonGivesThePasswordAndIsAnsweredAsTheApiIs) {
+    const auto routed = Route({"POST", "/login", Json, R"({"password": "a \"b\" \u00e9"})"}, RoutePolicy{});
+    ASSERT_TRUE(std::holds_alternative<Action>(routed));
+    EXPECT_EQ(std::get<Action>(routed).Password, "a \"b\" \xC3\xA9");
+    EXPECT_TRUE(std::get<Action>(routed).JsonLogin);
 }
 
 struct Refused {
@@ -125,6 +135,10 @@ TEST(Routes, WhatNamesNothingOrIsOfTheWrongFormIsRefusedWithItsStatusAndASentenc
         {{"POST", "/api/v1/outputs/3/pulse", Json, R"({})"}, 422, "500ms"},
         {{"POST", "/login", "application/x-www-form-urlencoded", "user=x"}, 422, "password"},
         {{"POST", "/login", "application/x-www-form-urlencoded", "password=%G1"}, 422, "password"},
+        {{"POST", "/login", Json, R"({"password": 1})"}, 422, "{\"password\""},
+        {{"POST", "/login", Json, R"({"password": "x", "user": "y"})"}, 422, "{\"password\""},
+        {{"POST", "/login", Json, "password=x"}, 422, "{\"password\""},
+        {{"GET", "/logout"}, 405, "POST", "POST"},
         {{"PUT", "/api/v1/outputs/3", Json, R"({"on": true})"}, 403, "read-only", "", true},
         {{"POST", "/api/v1/outputs/3/pulse", Json, R"({"duration": "1s"})"}, 403, "read-only", "", true},
         // A read-only server refuses writes before it reads their bodies.

@@ -24,7 +24,10 @@ TEST_F(CommandLine, HelpShowsEveryCommandTheGlobalOptionsAndTheExitCodesWithoutT
         "  kio watch [--interval T] [--count N] [--duration T] [--csv]\r\n",
         "  kio names\r\n",
         "  kio serve [--listen ADDR:PORT] [--read-only] [--allow ADDR[,ADDR...]]\r\n"
-        "            [--max-clients N] [--watchdog T] [--quiet] [--poll T] [--mqtt URL]\r\n",
+        "            [--max-clients N] [--watchdog T] [--on-stop off|leave] [--quiet]\r\n"
+        "            [--poll T] [--mqtt URL] [--mqtt-base TOPIC] [--mqtt-client-id ID]\r\n",
+        "[--hash-password FILE] [--new-token NAME] [--config FILE] [--check]\r\n",
+        "administrator's command prompt (exit code 11).\r\n",
         "      --mqtt-password-file FILE\r\n",
         "  --device N ",
         "  --help, -h, /? ",

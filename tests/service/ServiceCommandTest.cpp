@@ -200,7 +200,27 @@ std::string Narrow(const std::wstring& text) {
 
 class InstalledServiceTest : public testing::Test {
 protected:
-    void TearDown() override { RunKio(L"service uninstall --purge --name " + name_); }
+    void TearDown() override {
+        RunKio(L"service stop --name " + name_);
+        DeleteFileW(BoardBesideService().c_str());
+        RunKio(L"service uninstall --purge --name " + name_);
+    }
+    // The simulated board where the installed kio.exe looks for TRELUSB.dll: its own folder.
+    static std::wstring BoardBesideService() { return ProgramFiles() + L"\\Korvel USB IO\\Service\\TRELUSB.dll"; }
+    static void PutBoardBesideService() {
+        const std::string beside = KioPath().substr(0, KioPath().rfind('\\') + 1) + "TRELUSB.dll";
+        ASSERT_TRUE(CopyFileW(std::wstring(beside.begin(), beside.end()).c_str(), BoardBesideService().c_str(), FALSE));
+    }
+    // Installed with a configuration of these lines, to start on demand.
+    void InstallWith(const std::string& lines) {
+        const std::string config = folder_.Path() + "service.ini";
+        std::ofstream(config, std::ios::binary) << lines;
+        ASSERT_EQ(RunKio(L"service install --manual --name " + name_ + L" --config \"" +
+                         std::wstring(config.begin(), config.end()) + L"\"")
+                      .ExitCode,
+                  0u);
+    }
+    const harness::TempFolder folder_{"ksi"};
     // A name of this run's own, so that a service left by an earlier run is not this one.
     const std::wstring name_ = L"KorvelKioTest" + std::to_wstring(GetCurrentProcessId());
 };
@@ -257,8 +277,9 @@ TEST_F(InstalledServiceTest, InstallRegistersTheCopyWithLeastPrivilegeAndAutomat
 }
 
 TEST_F(InstalledServiceTest, StartsAnswersStatusAndStops) {
-    ASSERT_EQ(RunKio(L"service install --manual --name " + name_).ExitCode, 0u);
+    InstallWith("[modbus]\r\nlisten = 127.0.0.1:0\r\n");
     EXPECT_EQ(QueryInstalled(name_)->StartType, static_cast<DWORD>(SERVICE_DEMAND_START));
+    PutBoardBesideService();
 
     const KioRun start = RunKio(L"service start --name " + name_);
     ASSERT_EQ(start.ExitCode, 0u) << start.Err;
@@ -269,6 +290,7 @@ TEST_F(InstalledServiceTest, StartsAnswersStatusAndStops) {
     EXPECT_NE(running.Out.find("state\trunning\r\n"), std::string::npos) << running.Out;
     EXPECT_NE(running.Out.find("configuration\t"), std::string::npos) << running.Out;
     EXPECT_NE(running.Out.find("last error\t-\r\n"), std::string::npos) << running.Out;
+    EXPECT_NE(running.Out.find("faces\tmodbus 127.0.0.1:"), std::string::npos) << running.Out;
 
     const KioRun stop = RunKio(L"service stop --name " + name_);
     ASSERT_EQ(stop.ExitCode, 0u) << stop.Err;
@@ -302,11 +324,12 @@ TEST_F(InstalledServiceTest, RunsWithServesOwnKeysAndNamesTheLineOfABadOne) {
     const harness::TempFolder folder("ksc");
     const std::string good = folder.Path() + "good.ini";
     std::ofstream(good, std::ios::binary) << "[board]\r\nwatchdog = 10s\r\n[modbus]\r\nlisten = 127.0.0.1:0\r\n"
-                                             "read-only = yes\r\n";
+                                             "max-clients = 4\r\n";
     ASSERT_EQ(RunKio(L"service install --manual --name " + name_ + L" --config \"" +
                      std::wstring(good.begin(), good.end()) + L"\"")
                   .ExitCode,
               0u);
+    PutBoardBesideService();
     const KioRun start = RunKio(L"service start --name " + name_);
     EXPECT_EQ(start.ExitCode, 0u) << start.Err;
     EXPECT_EQ(RunKio(L"service stop --name " + name_).ExitCode, 0u);

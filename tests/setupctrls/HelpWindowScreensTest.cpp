@@ -35,6 +35,7 @@ TEST(HelpWindowOnScreens, TheClientAreaIsScaledForTheScreenAndTheWindowCentredOv
     for (const auto& c : cases) {
         const std::string screen = std::to_string(c.width) + " " + std::to_string(c.height);
         supporterhost::Report report = supporterhost::RunOnScreen(c.width, c.height);
+        ASSERT_EQ(supporterhost::Value(report, "waited"), "") << "the host gave up waiting for the help window";
         ASSERT_EQ(supporterhost::Value(report, "screen"), screen) << "the host's screen";
         EXPECT_EQ(supporterhost::Value(report, "client"),
                   std::to_string(c.expected.Width) + " " + std::to_string(c.expected.Height))

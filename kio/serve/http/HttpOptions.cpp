@@ -1,5 +1,7 @@
 #include "HttpOptions.h"
 
+#include "PasswordFile.h"
+
 #include "kio/CommandError.h"
 
 namespace kio::serve::http {
@@ -69,6 +71,18 @@ const OptionList& HttpOptionDeclarations() {
                     "Asks for the password whose salted hash this file holds (made by kio serve --hash-password) and "
                     "takes the tokens kept beside it.",
                     FileValue()),
+        ValueOption("hash-password", "FILE",
+                    "Reads a password from standard input (typed twice without echo, or one line from a pipe) and "
+                    "writes its salted hash into FILE, keeping the tokens there; serves nothing.",
+                    FileValue()),
+        ValueOption("new-token", "NAME",
+                    "Makes a token for scripts (Authorization: Bearer), adds its hash under NAME to "
+                    "--http-password-file's file and prints the token once; serves nothing.",
+                    CheckedValue<std::string>(
+                        [](const std::string& text) {
+                            return IsTokenName(text) ? std::optional<std::string>(text) : std::nullopt;
+                        },
+                        "a name of 1 to 64 letters, digits, '-', '_' and '.'")),
     };
     return options;
 }
@@ -80,14 +94,28 @@ HttpOptions HttpOptionsOf(const OptionValues& values) {
     options.CertificateFile = values.Find<std::string>("cert").value_or("");
     options.KeyFile = values.Find<std::string>("key").value_or("");
     options.PasswordFile = values.Find<std::string>("http-password-file").value_or("");
+    options.PasswordHash = values.Find<std::string>("http-password").value_or("");
+    options.HashPasswordFile = values.Find<std::string>("hash-password").value_or("");
+    options.NewTokenName = values.Find<std::string>("new-token").value_or("");
+    if (options.EditsPasswordFile()) {
+        if (!options.HashPasswordFile.empty() && !options.NewTokenName.empty())
+            throw UsageError("--hash-password and --new-token are given one at a time");
+        if (options.Http || options.Https)
+            throw UsageError("--hash-password and --new-token only write the password file; start kio serve "
+                             "without them to serve");
+        if (!options.NewTokenName.empty() && options.PasswordFile.empty())
+            throw UsageError("--new-token needs --http-password-file FILE: the file that keeps the token's hash");
+        return options;
+    }
     if (options.Https && (options.CertificateFile.empty() || options.KeyFile.empty()))
         throw UsageError("--https needs --cert FILE and --key FILE: the server's certificate and its private key, "
                          "both PEM");
     if (!options.Https && (!options.CertificateFile.empty() || !options.KeyFile.empty()))
         throw UsageError("--cert and --key are for --https, which was not given");
-    if (!options.Http && !options.Https && !options.PasswordFile.empty())
-        throw UsageError("--http-password-file is for --http or --https, neither of which was given");
-    if (options.ListensBeyondLoopback() && options.PasswordFile.empty())
+    if (!options.Http && !options.Https && options.HasPassword())
+        throw UsageError(std::string(options.PasswordFile.empty() ? "http-password" : "--http-password-file") +
+                         " is for --http or --https, neither of which was given");
+    if (options.ListensBeyondLoopback() && !options.HasPassword())
         throw UsageError("an HTTP listener beyond 127.0.0.0/8 needs a password, or anyone on the network could "
                          "switch the outputs: make one with kio serve --hash-password and give its file with "
                          "--http-password-file, or listen on 127.0.0.1");

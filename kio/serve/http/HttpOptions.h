@@ -24,6 +24,19 @@ struct HttpOptions {
     std::string KeyFile;
     // The salted hash of the password and the tokens' hashes; empty: no password (loopback only).
     std::string PasswordFile;
+    // The configuration file's http-password (sealed there, unsealed here): the password's salted hash, as
+    // --hash-password writes it; it stands beside the password file's tokens.
+    std::string PasswordHash;
+    // --hash-password FILE: the password read from standard input, its hash written into FILE; nothing is served.
+    std::string HashPasswordFile;
+    // --new-token NAME: a token made, its hash added to PasswordFile and the token shown once; nothing is served.
+    std::string NewTokenName;
+
+    // kio serve only writes the password file and ends.
+    bool EditsPasswordFile() const { return !HashPasswordFile.empty() || !NewTokenName.empty(); }
+
+    // A password is asked, from the password file or the configuration.
+    bool HasPassword() const { return !PasswordFile.empty() || !PasswordHash.empty(); }
 
     // Either listener takes connections from beyond this machine.
     bool ListensBeyondLoopback() const;
@@ -33,12 +46,13 @@ struct HttpOptions {
 // 127.0.0.1); nothing for anything else.
 std::optional<Ipv4Endpoint> ParseHttpEndpoint(const std::string& text, uint16_t defaultPort);
 
-// --http, --https, --cert, --key and --http-password-file as declared for the command line and --help.
+// --http, --https, --cert, --key, --http-password-file, --hash-password and --new-token as declared for the command
+// line and --help.
 const OptionList& HttpOptionDeclarations();
 
 // What the values given say, checked together; a usage error (CommandError) when --https lacks its certificate or
 // key, when those come without --https, or when a listener beyond loopback has no password: unlike Modbus, HTTP
-// can ask one, so it must.
+// can ask one, so it must. --hash-password and --new-token come without a listener; --new-token with the file.
 HttpOptions HttpOptionsOf(const OptionValues& values);
 
 } // namespace kio::serve::http

@@ -116,4 +116,12 @@ std::variant<std::string, Problem> ParseLoginForm(const std::string& body) {
     return Problem{422, "The login form must hold the password in its field \"password\"."};
 }
 
+std::variant<std::string, Problem> ParseLoginJson(const std::string& body) {
+    const std::optional<nlohmann::json> object = JsonObject(body);
+    const nlohmann::json* password = object ? OnlyMember(*object, "password") : nullptr;
+    if (!password || !password->is_string())
+        return Problem{422, "Send the password as {\"password\": \"...\"}."};
+    return password->get<std::string>();
+}
+
 } // namespace kio::serve::http

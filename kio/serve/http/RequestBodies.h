@@ -30,4 +30,7 @@ std::variant<int64_t, Problem> ParsePulseBody(const std::string& body);
 // typed; 422 when the form has no password field.
 std::variant<std::string, Problem> ParseLoginForm(const std::string& body);
 
+// A script's login, {"password": "..."}: the password; 422 otherwise.
+std::variant<std::string, Problem> ParseLoginJson(const std::string& body);
+
 } // namespace kio::serve::http

@@ -85,6 +85,8 @@ std::optional<Resource> FindResource(std::string_view path) {
     }
     if (path == "/login")
         return Resource{ActionOf(ActionKind::PageFile, "page/login.html"), true, "POST", ActionKind::Login, 0};
+    if (path == "/logout")
+        return Resource{std::nullopt, true, "POST", ActionKind::Logout, 0};
     if (path.substr(0, OutputsPrefix.size()) == OutputsPrefix)
         return OutputResource(path);
     return std::nullopt;
@@ -116,8 +118,12 @@ std::variant<Action, Problem> WriteAction(const Request& request, const Resource
     Action action;
     action.Kind = resource.WriteKind;
     action.Output = resource.Output;
+    if (action.Kind == ActionKind::Logout)
+        return action;
     if (action.Kind == ActionKind::Login) {
-        std::variant<std::string, Problem> password = ParseLoginForm(request.Body);
+        action.JsonLogin = IsJsonContentType(request.ContentType);
+        std::variant<std::string, Problem> password =
+            action.JsonLogin ? ParseLoginJson(request.Body) : ParseLoginForm(request.Body);
         if (Problem* problem = std::get_if<Problem>(&password))
             return *problem;
         action.Password = std::get<std::string>(std::move(password));

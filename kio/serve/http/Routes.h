@@ -42,8 +42,10 @@ enum class ActionKind {
     About,
     // GET /, the page's files and the login page: the embedded file Asset (PageAssets.h).
     PageFile,
-    // POST /login: check Password, then start a session.
+    // POST /login (a form or JSON): check Password, then start a session.
     Login,
+    // POST /logout: end the session.
+    Logout,
 };
 
 struct Action {
@@ -57,6 +59,9 @@ struct Action {
     std::string Asset;
     // As typed into the login form; never logged.
     std::string Password;
+    // The login came as JSON ({"password": "..."}) from a script, not as the page's form: it is answered as the
+    // API answers.
+    bool JsonLogin = false;
 };
 
 // Whether the action can switch an output.

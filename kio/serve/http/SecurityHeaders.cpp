@@ -7,9 +7,11 @@ const char* const ContentSecurityPolicy =
     "form-action 'self'; base-uri 'none'; frame-ancestors 'none'";
 
 HeaderList PageHeaders() {
+    // same-origin, not no-referrer: under no-referrer a browser sends the login form's POST with "Origin: null",
+    // which the origin check must refuse; other sites still learn nothing.
     return {{"Content-Security-Policy", ContentSecurityPolicy},
             {"X-Content-Type-Options", "nosniff"},
-            {"Referrer-Policy", "no-referrer"},
+            {"Referrer-Policy", "same-origin"},
             {"X-Frame-Options", "DENY"},
             {"Cache-Control", "no-cache"}};
 }

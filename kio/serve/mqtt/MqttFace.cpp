@@ -12,6 +12,7 @@
 #include "board/CodePages.h"
 #include "board/VerifiedWrite.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace kio::serve::mqtt {
@@ -96,26 +97,20 @@ void MqttFace::Tick(uint64_t now) {
         FClient.Service();
     if (FConnectAt && now >= *FConnectAt && !FStopping)
         Connect(now);
-    for (auto pulse = FPulseEnds.begin(); pulse != FPulseEnds.end();) {
-        if (now < pulse->second) {
-            ++pulse;
-            continue;
-        }
-        const int output = pulse->first;
-        pulse = FPulseEnds.erase(pulse);
-        FLog.Event(Client + "'s pulse on output " + std::to_string(output) + " ends");
-        SwitchOutput(output, false);
+    for (const PulseEnd& ended : FPulses.Due(now)) {
+        FLog.Event(Client + "'s pulse on output " + std::to_string(ended.Output) + " ends");
+        SwitchOutput(ended.Output, false);
     }
     PublishPending();
 }
 
 std::optional<uint64_t> MqttFace::MillisecondsLeft(uint64_t now) const {
-    std::optional<uint64_t> due = FConnectAt;
-    for (const auto& pulse : FPulseEnds)
-        due = due ? std::min(*due, pulse.second) : pulse.second;
-    if (!due)
-        return std::nullopt;
-    return *due > now ? *due - now : 0;
+    std::optional<uint64_t> due = FPulses.MillisecondsLeft(now);
+    if (FConnectAt) {
+        const uint64_t connect = *FConnectAt > now ? *FConnectAt - now : 0;
+        due = due ? std::min(*due, connect) : connect;
+    }
+    return due;
 }
 
 void MqttFace::OnConnected() {
@@ -192,14 +187,14 @@ void MqttFace::OnMessage(const std::string& topic, const std::string& payload) {
     }
     std::visit(Overloaded{
                    [this](const SetOutput& set) {
-                       FPulseEnds.erase(set.Output);
+                       FPulses.Cancel(set.Output);
                        SwitchOutput(set.Output, set.On);
                    },
                    [this](const PulseOutput& pulse) {
                        FLog.Event(Client + " pulses output " + std::to_string(pulse.Output) + " for " +
                                   std::to_string(pulse.Milliseconds) + "ms");
                        SwitchOutput(pulse.Output, true);
-                       FPulseEnds[pulse.Output] = FNow + static_cast<uint64_t>(pulse.Milliseconds);
+                       FPulses.Start(pulse.Output, FNow + static_cast<uint64_t>(pulse.Milliseconds), Client);
                    },
                    [](const IgnoredCommand&) {},
                },
@@ -306,10 +301,8 @@ void MqttFace::Publish(const OutgoingMessage& message) {
 
 void MqttFace::Stop() {
     // A pulse under way ends now rather than never: the output is not left on.
-    const std::map<int, uint64_t> pulses = std::move(FPulseEnds);
-    FPulseEnds.clear();
-    for (const auto& pulse : pulses)
-        SwitchOutput(pulse.first, false);
+    for (const PulseEnd& pulse : FPulses.TakeAll())
+        SwitchOutput(pulse.Output, false);
     FStopping = true;
     if (!FLinkUp)
         return;

@@ -8,6 +8,7 @@
 #include "MqttOptions.h"
 
 #include "kio/serve/BoardOnDevice.h"
+#include "kio/serve/PulseTimers.h"
 #include "kio/serve/ServeLog.h"
 
 #include "board/SignalNames.h"
@@ -105,7 +106,7 @@ private:
     std::optional<board::SignalStates> FPendingStates;
     std::set<int> FPendingOutputs;
     // Outputs being pulsed: when each is switched off.
-    std::map<int, uint64_t> FPulseEnds;
+    PulseTimers FPulses;
 };
 
 } // namespace kio::serve::mqtt

@@ -78,6 +78,8 @@ std::optional<MqttOptions> MqttOptionsOf(const OptionValues& values) {
             if (option.IsSwitch() ? values.Switched(option.Name) : values.Has(option.Name))
                 throw UsageError(option.CommandLineName() + " needs --mqtt URL");
         }
+        if (values.Has(PasswordKey))
+            throw UsageError(std::string(PasswordKey) + " needs --mqtt URL");
         return std::nullopt;
     }
     MqttOptions options;
@@ -89,6 +91,12 @@ std::optional<MqttOptions> MqttOptionsOf(const OptionValues& values) {
     options.CaFile = values.Find<std::string>("mqtt-ca").value_or("");
     options.CertFile = values.Find<std::string>("mqtt-cert").value_or("");
     options.KeyFile = values.Find<std::string>("mqtt-key").value_or("");
+    options.Password = values.Find<std::string>(PasswordKey);
+    if (options.Password && options.User.empty())
+        throw UsageError(std::string(PasswordKey) + " needs --mqtt-user NAME");
+    if (options.Password && !options.PasswordFile.empty())
+        throw UsageError("--mqtt-password-file and the configuration's " + std::string(PasswordKey) +
+                         " cannot be used together");
     if (!options.PasswordFile.empty() && options.User.empty())
         throw UsageError("--mqtt-password-file needs --mqtt-user NAME");
     if (!options.Broker.Tls && !(options.CaFile + options.CertFile + options.KeyFile).empty())

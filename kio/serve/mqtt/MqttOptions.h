@@ -14,6 +14,8 @@
 namespace kio::serve::mqtt {
 
 inline constexpr const char* PasswordVariable = "KIO_MQTT_PASSWORD";
+// The configuration file's key of the sealed password ([mqtt] mqtt-password, stored by kio service secret).
+inline constexpr const char* PasswordKey = "mqtt-password";
 
 struct MqttOptions {
     BrokerUrl Broker;
@@ -24,6 +26,8 @@ struct MqttOptions {
     std::string User;
     // Where the password is read at start; empty: KIO_MQTT_PASSWORD, or none.
     std::string PasswordFile;
+    // The configuration file's mqtt-password (sealed there, unsealed when the file was read); never on a command line.
+    std::optional<std::string> Password;
     std::string CaFile;
     std::string CertFile;
     std::string KeyFile;

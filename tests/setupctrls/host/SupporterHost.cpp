@@ -108,10 +108,17 @@ private:
         // The report waits for the first idle call's build and then for the help window, which its first tick shows;
         // a build that failed shows none.
         const bool built = !Application->OnIdle;
-        if (!built || (!helpShown && FSupporter->ShowHelpPending() && FErrors.empty()))
+        const bool ready = built && (helpShown || !FSupporter->ShowHelpPending() || !FErrors.empty());
+        // A host that never gets there still reports, well within the runner's limit, with what it was waiting for,
+        // so that a failure says whether the build or the help window's tick never came.
+        const ULONGLONG waited = GetTickCount64() - FStarted;
+        if (!ready && waited < LongestWait)
             return;
         FWatch->SetEnabled(false);
         std::ofstream report(FReportPath);
+        if (!ready)
+            report << "waited=" << waited << " ms, built " << built << ", help shown " << helpShown << ", show pending "
+                   << FSupporter->ShowHelpPending() << "\n";
         if (FMode == "screen") {
             RECT client{};
             if (help)
@@ -156,6 +163,8 @@ private:
     TTimer* FWatch = nullptr;
     std::string FCalls;
     std::vector<std::string> FErrors;
+    static constexpr ULONGLONG LongestWait = 20000;
+    const ULONGLONG FStarted = GetTickCount64();
 };
 
 THostForm* HostForm = nullptr;
