@@ -14,7 +14,8 @@ std::string ProblemJson(const Problem& problem) {
     json["title"] = ReasonPhrase(problem.Status);
     json["status"] = problem.Status;
     json["detail"] = problem.Detail;
-    return json.dump();
+    // A detail may quote what the client sent, which need not be UTF-8: replaced, never thrown out of the loop.
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 Response ProblemResponse(const Problem& problem) {
