@@ -127,9 +127,16 @@ async function request(method, path, body) {
   return { status: response.status, ok: response.ok, body: parsed };
 }
 
+// Board reads asked and the latest shown: an answer overtaken by a later one is not shown over it.
+let boardsAsked = 0;
+let boardShown = 0;
+
 async function loadBoard() {
+  const asked = ++boardsAsked;
   try {
     const answer = await request("GET", "/api/v1/board");
+    if (asked < boardShown) return;
+    boardShown = asked;
     if (answer.ok) {
       link.readsFailing = false;
       showBoard(answer.body, false);
@@ -289,6 +296,8 @@ function build() {
   showBanner();
   drawTimeline();
   loadAbout();
+  // The board at once, beside the stream; read again once the stream is open, since changes count from there.
+  loadBoard();
   connect();
   setInterval(drawTimeline, 1000);
   window.addEventListener("resize", drawTimeline);
