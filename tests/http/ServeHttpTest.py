@@ -300,6 +300,14 @@ def check_client_limit(folder, kio, trelusb):
             stream.close()
         wait_until("the places of the streams closed to come free",
                    lambda: all(answers(server, "/api/v1/board") for _ in range(3)), 20)
+        # Clients that close and come again at once (a page reloaded) find their places free: the closes are
+        # seen before the new connections are counted.
+        for attempt in range(5):
+            again = [EventStream(server) for _ in range(3)]
+            expect(f"three streams opened again at once, round {attempt + 1}",
+                   [stream.next() for stream in again], [("retry", "2000")] * 3)
+            for stream in again:
+                stream.close()
 
 
 def check_board_and_switch(folder, kio, trelusb):

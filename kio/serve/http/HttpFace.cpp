@@ -421,7 +421,8 @@ private:
     int Admit(const lws_filter_network_conn_args& connection) const {
         size_t clients = 0;
         for (const auto& watched : FSockets)
-            clients += std::find(FOwnSockets.begin(), FOwnSockets.end(), watched.first) == FOwnSockets.end();
+            clients += std::find(FOwnSockets.begin(), FOwnSockets.end(), watched.first) == FOwnSockets.end() &&
+                       !PeerClosed(watched.first);
         if (clients < static_cast<size_t>(FSettings.MaxClients))
             return 0;
         std::string peer = "an unknown address";
@@ -432,6 +433,13 @@ private:
         FLog.Event("http connection from " + peer + " refused: " + std::to_string(FSettings.MaxClients) +
                    " clients are connected already (--max-clients)");
         return 1;
+    }
+
+    // A client that closed its end before the library has seen it (a page reloaded closes and connects at once):
+    // its place is free already. The library's sockets do not block, so the look does not wait.
+    static bool PeerClosed(SOCKET socket) {
+        char next;
+        return recv(socket, &next, 1, MSG_PEEK) == 0;
     }
 
     static std::string PeerOf(lws* wsi) {
