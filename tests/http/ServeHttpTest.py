@@ -386,6 +386,18 @@ def check_faces(folder, kio, trelusb):
         client.close()
 
 
+def check_board_name_in_the_code_page(folder, kio, trelusb):
+    """The board's name comes from the USB library in the system's code page, not UTF-8: shown converted, and a byte
+    that is not UTF-8 never ends kio serve."""
+    with serve_http(folder, "latin", kio, trelusb) as server:
+        with open(os.path.join(server.folder, "TRELUSB.sim"), "wb") as file:
+            file.write(kioserver.BOARD.replace("name USB-QUVO-16 (simulated)", "name Pumpe S\xfcd").encode("latin-1"))
+        about = requests.get(url(server, "/api/v1/about"), timeout=10)
+        expect("GET about with a name in the code page", about.status_code, 200)
+        expect("the name converted from the code page", about.json()["board"], "Pumpe S\u00fcd")
+        expect("kio serve answers on", requests.get(url(server, "/api/v1/board"), timeout=10).status_code, 200)
+
+
 def check_read_failure(folder, kio, trelusb):
     with serve_http(folder, "failing", kio, trelusb, board=kioserver.board_with("fail readall")) as server:
         document = problem(requests.get(url(server, "/api/v1/board"), timeout=10), 503)
@@ -418,6 +430,7 @@ def checks(folder, kio, trelusb):
     check_slow_stream(folder, kio, trelusb)
     check_read_only(folder, kio, trelusb)
     check_faces(folder, kio, trelusb)
+    check_board_name_in_the_code_page(folder, kio, trelusb)
     check_read_failure(folder, kio, trelusb)
     check_refused_options(folder, kio, trelusb)
 

@@ -1,5 +1,6 @@
 #include "Documents.h"
 
+#include "JsonText.h"
 #include "SecurityHeaders.h"
 
 #include "board/BoardDocument.h"
@@ -34,7 +35,7 @@ Response NamesResponse(const board::SignalNameList& names) {
     nlohmann::ordered_json json;
     json["outputs"] = NameEntries(board::Direction::Output, names);
     json["inputs"] = NameEntries(board::Direction::Input, names);
-    return JsonResponse(200, json.dump());
+    return JsonResponse(200, JsonText(json));
 }
 
 Response AboutResponse(const std::string& boardName, int32_t device, const std::string& version) {
@@ -42,7 +43,7 @@ Response AboutResponse(const std::string& boardName, int32_t device, const std::
     json["board"] = boardName;
     json["device"] = device;
     json["version"] = version;
-    return JsonResponse(200, json.dump());
+    return JsonResponse(200, JsonText(json));
 }
 
 Problem ReadFailedProblem(int32_t device, int32_t result) {
@@ -82,7 +83,7 @@ Response PulseAcceptedResponse(int output, int64_t milliseconds) {
     nlohmann::ordered_json json;
     json["output"] = output;
     json["duration_ms"] = milliseconds;
-    return JsonResponse(202, json.dump());
+    return JsonResponse(202, JsonText(json));
 }
 
 } // namespace kio::serve::http

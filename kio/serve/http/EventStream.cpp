@@ -1,5 +1,7 @@
 #include "EventStream.h"
 
+#include "JsonText.h"
+
 #include "board/BoardDocument.h"
 
 #include <nlohmann/json.hpp>
@@ -8,9 +10,9 @@ namespace kio::serve::http {
 
 namespace {
 
-// Every line of the data is its own "data:" line; JSON as dump() writes it has none.
+// Every line of the data is its own "data:" line; JSON as JsonText writes it has none.
 std::string Event(const char* name, const nlohmann::ordered_json& data) {
-    return std::string("event: ") + name + "\ndata: " + data.dump() + "\n\n";
+    return std::string("event: ") + name + "\ndata: " + JsonText(data) + "\n\n";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "kio/secrets/Digest.h"
 #include "kio/serve/PulseTimers.h"
 
+#include "board/CodePages.h"
 #include "board/LocalTime.h"
 #include "board/ReadFailureWatcher.h"
 #include "board/VerifiedWrite.h"
@@ -475,7 +476,7 @@ private:
             const board::DeviceInfo info = FBoard.Describe();
             if (!info.Answered)
                 return ProblemResponse(ReadFailedProblem(device, -1));
-            return AboutResponse(info.Name, device, FSettings.SoftwareVersion);
+            return AboutResponse(board::AnsiToUtf8(info.Name), device, FSettings.SoftwareVersion);
         }
         case ActionKind::PageFile:
             if (std::optional<Response> file = PageFileResponse(action.Asset))

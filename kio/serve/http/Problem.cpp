@@ -1,5 +1,6 @@
 #include "Problem.h"
 
+#include "JsonText.h"
 #include "SecurityHeaders.h"
 
 #include <nlohmann/json.hpp>
@@ -14,8 +15,8 @@ std::string ProblemJson(const Problem& problem) {
     json["title"] = ReasonPhrase(problem.Status);
     json["status"] = problem.Status;
     json["detail"] = problem.Detail;
-    // A detail may quote what the client sent, which need not be UTF-8: replaced, never thrown out of the loop.
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    // A detail may quote what the client sent, which need not be UTF-8.
+    return JsonText(json);
 }
 
 Response ProblemResponse(const Problem& problem) {
