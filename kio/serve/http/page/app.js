@@ -108,7 +108,7 @@ function showBoard(board, told) {
     showState(signal, input.high, told);
   }
   document.getElementById("device").textContent = "device " + board.device;
-  timelineSoon();
+  drawTimeline();
 }
 
 async function request(method, path, body) {
@@ -214,7 +214,7 @@ function connect() {
     if (!signal) return;
     showName(signal, change.name);
     showState(signal, change.state === "on" || change.state === "high", true);
-    timelineSoon();
+    drawTimeline();
   });
   events.addEventListener("read-failed", (event) => {
     link.readsFailing = true;
@@ -236,18 +236,6 @@ function svg(tag, attributes, text) {
 }
 
 // One trace per signal, outputs first, the last ten minutes from left to right; an edge at every change.
-// The lamps first, the timeline at the next frame: many changes at once draw it once, and the states never wait
-// for the picture.
-let timelineAsked = false;
-function timelineSoon() {
-  if (timelineAsked) return;
-  timelineAsked = true;
-  requestAnimationFrame(() => {
-    timelineAsked = false;
-    drawTimeline();
-  });
-}
-
 function drawTimeline() {
   const picture = document.getElementById("timeline");
   const width = Math.max(320, Math.round(picture.getBoundingClientRect().width) || 1000);
