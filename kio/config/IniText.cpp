@@ -2,8 +2,7 @@
 
 #include "kio/CommandError.h"
 
-#include "board/CodePages.h"
-#include "platform/OwnedHandle.h"
+#include "platform/FileContent.h"
 #include "platform/SystemMessage.h"
 
 #include <windows.h>
@@ -111,16 +110,10 @@ IniText ParseIniText(const std::string& file, const std::string& bytes) {
 }
 
 IniText ReadIniFile(const std::string& path) {
-    platform::OwnedHandle file(CreateFileW(board::Utf8ToUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        throw UsageError("cannot read " + path + ": " + platform::SystemMessage(GetLastError()));
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
-        bytes.append(buffer, got);
-    return ParseIniText(path, bytes);
+    const platform::FileContent file = platform::ReadFileContent(path);
+    if (file.Error)
+        throw UsageError("cannot read " + path + ": " + platform::SystemMessage(file.Error));
+    return ParseIniText(path, file.Bytes);
 }
 
 } // namespace kio::config

@@ -28,6 +28,7 @@
 #include "kio/Interrupt.h"
 
 #include "board/CodePages.h"
+#include "platform/FileContent.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -308,16 +309,10 @@ std::string ComputerNameUtf8() {
 
 // The first line of the file, without its line end; never written anywhere else.
 std::string PasswordFromFile(const std::string& path) {
-    FILE* file = _wfopen(board::Utf8ToUtf16(path).c_str(), L"rb");
-    if (!file)
+    const platform::FileContent file = platform::ReadFileContent(path, 64 * 1024);
+    if (file.Error)
         throw UsageError("--mqtt-password-file: cannot read " + path);
-    std::string text;
-    char buffer[512];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < 64 * 1024)
-        text.append(buffer, read);
-    fclose(file);
-    return text.substr(0, text.find_first_of("\r\n"));
+    return file.Bytes.substr(0, file.Bytes.find_first_of("\r\n"));
 }
 
 std::string PasswordFromEnvironment() {

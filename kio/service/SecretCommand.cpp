@@ -9,9 +9,8 @@
 #include "kio/secrets/PasswordHash.h"
 #include "kio/secrets/StoredSecret.h"
 
-#include "board/CodePages.h"
+#include "platform/FileContent.h"
 #include "platform/FileReplacement.h"
-#include "platform/OwnedHandle.h"
 #include "platform/SystemMessage.h"
 
 #include <windows.h>
@@ -21,19 +20,10 @@ namespace kio::service {
 namespace {
 
 std::string FileText(const std::string& path) {
-    platform::OwnedHandle file(CreateFileW(board::Utf8ToUtf16(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) {
-        if (GetLastError() == ERROR_FILE_NOT_FOUND)
-            return {};
-        throw CommandError(ExitUsage, "cannot read " + path + ": " + platform::SystemMessage(GetLastError()));
-    }
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
-        text.append(buffer, got);
-    return text;
+    const platform::FileContent file = platform::ReadFileContent(path);
+    if (file.Error && !file.Absent())
+        throw CommandError(ExitUsage, "cannot read " + path + ": " + platform::SystemMessage(file.Error));
+    return file.Bytes;
 }
 
 } // namespace

@@ -32,10 +32,20 @@ KioProcess::KioProcess(const std::string& program, const std::wstring& arguments
     // CreateProcessW may write into the command line.
     std::wstring commandLine = L"\"" + Wide(program) + L"\" " + arguments;
     const std::wstring folder = Wide(currentFolder);
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, creationFlags, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &FProcess)) {
+    // Under load Wine's process creation now and then fails with ERROR_INTERNAL_ERROR before the program exists (seen
+    // twice in many runs under busy loops); nothing ran, so it is tried again, a few times at most.
+    for (int attempt = 1;; ++attempt) {
+        std::wstring line = commandLine;
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, creationFlags, nullptr,
+                           folder.empty() ? nullptr : folder.c_str(), &startup, &FProcess)) {
+            FStartError = 0;
+            break;
+        }
         FStartError = GetLastError();
         FProcess = PROCESS_INFORMATION{};
+        if (FStartError != ERROR_INTERNAL_ERROR || attempt == 3)
+            break;
+        Sleep(50);
     }
     for (HANDLE handle : {input, out, err}) {
         if (handle != INVALID_HANDLE_VALUE)

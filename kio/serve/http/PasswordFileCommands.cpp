@@ -6,7 +6,7 @@
 #include "kio/secrets/Digest.h"
 #include "kio/secrets/PasswordHash.h"
 
-#include "board/CodePages.h"
+#include "platform/FileContent.h"
 #include "platform/FileReplacement.h"
 #include "platform/SystemMessage.h"
 
@@ -22,19 +22,12 @@ constexpr size_t LongestFile = 1024 * 1024;
 
 // The file's text; nothing when there is no such file.
 std::optional<std::string> FileText(const std::string& path) {
-    FILE* file = _wfopen(board::Utf8ToUtf16(path).c_str(), L"rb");
-    if (!file) {
-        if (GetFileAttributesW(board::Utf8ToUtf16(path).c_str()) == INVALID_FILE_ATTRIBUTES)
-            return std::nullopt;
-        throw UsageError("cannot read the password file " + path);
-    }
-    std::string text;
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() <= LongestFile)
-        text.append(buffer, read);
-    fclose(file);
-    return text;
+    const platform::FileContent file = platform::ReadFileContent(path, LongestFile);
+    if (file.Absent())
+        return std::nullopt;
+    if (file.Error)
+        throw UsageError("cannot read the password file " + path + ": " + platform::SystemMessage(file.Error));
+    return file.Bytes;
 }
 
 Credentials ParsedFile(const std::string& path, const std::string& text) {

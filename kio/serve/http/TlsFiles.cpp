@@ -1,12 +1,11 @@
 #include "TlsFiles.h"
 
-#include "board/CodePages.h"
+#include "platform/FileContent.h"
 
 #include <openssl/bio.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace kio::serve::http {
@@ -17,16 +16,10 @@ namespace {
 constexpr size_t LongestPemFile = 1024 * 1024;
 
 std::optional<std::string> FileBytes(const std::string& path) {
-    FILE* file = _wfopen(board::Utf8ToUtf16(path).c_str(), L"rb");
-    if (!file)
+    platform::FileContent file = platform::ReadFileContent(path, LongestPemFile);
+    if (file.Error)
         return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() <= LongestPemFile)
-        bytes.append(buffer, read);
-    fclose(file);
-    return bytes;
+    return std::move(file.Bytes);
 }
 
 struct BioFree {
