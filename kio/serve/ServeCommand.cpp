@@ -3,8 +3,8 @@
 // waits on another and the board is touched from this thread only. Modbus reads the board afresh for each whole request
 // (and switches it) through the register map, or asks it for its name (device identification); MQTT and HTTP's event
 // streams take the changes that the poller reads every --poll while the broker is connected or a stream is open, and
-// both switch through the same verified write. The watchdog counts from the last Modbus request or the moment the
-// broker's connection was lost.
+// both switch through the same verified write. The watchdog counts from the last Modbus or HTTP request or the moment
+// the broker's connection was lost.
 #include "BoardOnDevice.h"
 #include "Connections.h"
 #include "DeviceIdentification.h"
@@ -117,6 +117,11 @@ public:
             if (FHttp) {
                 FHttp->Serve(readable, writable, failed);
                 FHttp->Tick(Now());
+                // An HTTP request keeps the watchdog from firing, as a Modbus request does.
+                if (FHttp->RequestsCarriedOut() != FHttpRequestsSeen) {
+                    FHttpRequestsSeen = FHttp->RequestsCarriedOut();
+                    FWatchdog.Request(Now());
+                }
             }
             Poll(nextPoll);
             if (FWatchdog.Fire(Now()))
@@ -262,6 +267,7 @@ private:
     Watchdog FWatchdog;
     std::unique_ptr<mqtt::MqttFace> FMqtt;
     std::unique_ptr<http::HttpFace> FHttp;
+    uint64_t FHttpRequestsSeen = 0;
 };
 
 // "listening on 127.0.0.1:502, device 0, map version 1, up to 16 clients, ..." for Modbus, "mqtt mqtt://..." for

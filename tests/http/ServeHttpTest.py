@@ -386,6 +386,18 @@ def check_faces(folder, kio, trelusb):
         client.close()
 
 
+def check_watchdog(folder, kio, trelusb):
+    """HTTP requests keep --watchdog from firing, as Modbus requests do; once they stop, it fires."""
+    with serve_http(folder, "watchdog", kio, trelusb, "--watchdog", "2s") as server:
+        # Three times the watchdog's time, a request every 200 ms: bounded in count and time.
+        for _ in range(30):
+            expect("GET board under the watchdog", requests.get(url(server, "/api/v1/board"), timeout=10).status_code,
+                   200)
+            time.sleep(0.2)
+        expect("no watchdog while HTTP requests come", "watchdog:" in server.output(), False)
+        server.wait_for_line(r"watchdog: no request for 2s")
+
+
 def check_board_name_in_the_code_page(folder, kio, trelusb):
     """The board's name comes from the USB library in the system's code page, not UTF-8: shown converted, and a byte
     that is not UTF-8 never ends kio serve."""
@@ -431,6 +443,7 @@ def checks(folder, kio, trelusb):
     check_read_only(folder, kio, trelusb)
     check_faces(folder, kio, trelusb)
     check_board_name_in_the_code_page(folder, kio, trelusb)
+    check_watchdog(folder, kio, trelusb)
     check_read_failure(folder, kio, trelusb)
     check_refused_options(folder, kio, trelusb)
 

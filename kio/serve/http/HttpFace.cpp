@@ -160,6 +160,7 @@ public:
 
     uint16_t Port() const { return FPort; }
     uint16_t HttpsPort() const { return FHttpsPort; }
+    uint64_t RequestsCarriedOut() const { return FRequestsCarriedOut; }
 
     void Watch(fd_set& readable, fd_set& writable, fd_set& failed) const {
         for (const auto& [socket, events] : FSockets) {
@@ -412,6 +413,8 @@ private:
         exchange.HeadOnly = action.HeadOnly;
         if (action.Kind == ActionKind::Login || action.Kind == ActionKind::Logout)
             return Answer(wsi, Authenticate(wsi, action));
+        // A request that passed every check, as a Modbus request does, keeps the watchdog from firing.
+        ++FRequestsCarriedOut;
         if (action.Kind == ActionKind::Events)
             return OpenStream(wsi);
         return Answer(wsi, CarryOut(action, PeerOf(wsi)));
@@ -683,6 +686,7 @@ private:
     lws_vhost* FHttpsVhost = nullptr;
     uint16_t FPort = 0;
     uint16_t FHttpsPort = 0;
+    uint64_t FRequestsCarriedOut = 0;
     // The library's list entry first, so that its callback finds the owner.
     struct ArmedTimer {
         lws_sorted_usec_list_t List{};
@@ -714,6 +718,10 @@ uint16_t HttpFace::Port() const {
 
 uint16_t HttpFace::HttpsPort() const {
     return FLibrary->HttpsPort();
+}
+
+uint64_t HttpFace::RequestsCarriedOut() const {
+    return FLibrary->RequestsCarriedOut();
 }
 
 void HttpFace::Watch(fd_set& readable, fd_set& writable, fd_set& failed) const {

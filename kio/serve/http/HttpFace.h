@@ -51,6 +51,8 @@ public:
     // The ports HTTP and HTTPS listen on (the ones the system chose for port 0); 0 for a listener not started.
     uint16_t Port() const;
     uint16_t HttpsPort() const;
+    // Requests that passed the size, origin and credential checks and were routed, since the start.
+    uint64_t RequestsCarriedOut() const;
     // The library's sockets, as it asked them watched.
     void Watch(fd_set& readable, fd_set& writable, fd_set& failed) const;
     // Hands what select found ready to the library, then lets it do its timed work.
