@@ -159,12 +159,29 @@ def check_a_port_in_use_ends_the_start_with_its_exit_code(folder, kio, trelusb):
         expect("status names the port", f"cannot listen on 127.0.0.1:{port}" in status, True)
 
 
+def forget_kio_services(registry_file):
+    """The copied prefix without the services the other cases installed: the shared Wine server writes its registry
+    to the file now and then, so a service already deleted there may still stand in the copy (its display name then
+    refuses the new one as a duplicate)."""
+    with open(registry_file, encoding="utf-8", errors="surrogateescape") as file:
+        lines = file.read().split("\n")
+    kept, dropping = [], False
+    for line in lines:
+        if line.startswith("["):
+            dropping = line.startswith("[System\\\\CurrentControlSet\\\\Services\\\\KorvelKio")
+        if not dropping:
+            kept.append(line)
+    with open(registry_file, "w", encoding="utf-8", errors="surrogateescape") as file:
+        file.write("\n".join(kept))
+
+
 def check_automatic_start_when_the_wine_server_starts(folder, kio_exe, trelusb):
     """A service installed to start at boot, in a prefix of its own with a Wine server of its own: once that server
     has ended with everything it ran, the next Wine command starts it and the service manager, which starts kio."""
     prefix = os.path.join(folder, "boot-prefix")
     shutil.copytree(os.environ["WINEPREFIX"], prefix, symlinks=True,
                     ignore=shutil.ignore_patterns("Korvel USB IO"))
+    forget_kio_services(os.path.join(prefix, "system.reg"))
     environment = dict(os.environ, WINEPREFIX=prefix)
     wineserver = os.environ.get("WINESERVER", "wineserver")
 
